@@ -1,0 +1,114 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+#include "engine/content/FieldVisitor.h"
+
+namespace engine {
+
+class Assets;
+
+/// How an asset type is read from its file. The default reads a JSON file
+/// into a Reflectable through its fields; images, templates and the like
+/// specialise this.
+template <class T>
+struct AssetLoader {
+  static std::shared_ptr<T> Load(Assets& assets, const std::string& path, std::string& error);
+};
+
+/// Content files by path relative to the content folder, loaded once and
+/// shared read-only. Paths may not leave the content folder.
+class Assets {
+ public:
+  explicit Assets(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& Root() const { return root_; }
+
+  /// Null with `error` set ("file: reason") when the file is missing or bad.
+  template <class T>
+  std::shared_ptr<const T> Load(const std::string& path, std::string& error) {
+    const Key key{std::type_index(typeid(T)), path};
+    if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const T>(it->second);
+    std::shared_ptr<T> loaded = AssetLoader<T>::Load(*this, path, error);
+    if (loaded) cache_[key] = loaded;
+    return loaded;
+  }
+
+  /// The file's full path, or empty with `error` set when `path` is absolute,
+  /// climbs out with "..", or names no file.
+  std::filesystem::path Resolve(const std::string& path, std::string& error) const;
+  /// Reads and parses a JSON file; null json with `error` set on failure.
+  bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const;
+
+  void Clear() { cache_.clear(); }
+
+ private:
+  using Key = std::pair<std::type_index, std::string>;
+  std::filesystem::path root_;
+  std::map<Key, std::shared_ptr<void>> cache_;
+};
+
+/// A field holding a shared asset of type T. T names its kind with
+/// `static constexpr std::string_view kAssetKind`.
+template <class T>
+class AssetRef final : public AssetSlot {
+ public:
+  AssetRef() = default;
+  AssetRef(std::shared_ptr<const T> asset, std::string path = {}) : asset_(std::move(asset)), path_(std::move(path)) {}
+
+  const T* Get() const { return asset_.get(); }
+  const T* operator->() const { return asset_.get(); }
+  const T& operator*() const { return *asset_; }
+  explicit operator bool() const { return asset_ != nullptr; }
+  const std::shared_ptr<const T>& Shared() const { return asset_; }
+
+  std::string_view Kind() const override { return T::kAssetKind; }
+  const std::string& Path() const override { return path_; }
+  bool Load(Assets& assets, const std::string& path, std::string& error) override {
+    asset_ = assets.Load<T>(path, error);
+    path_ = asset_ ? path : std::string();
+    return asset_ != nullptr;
+  }
+  void CopyFrom(const AssetSlot& other) override {
+    const auto& typed = static_cast<const AssetRef&>(other);
+    asset_ = typed.asset_;
+    path_ = typed.path_;
+  }
+  bool Empty() const override { return asset_ == nullptr; }
+
+ private:
+  std::shared_ptr<const T> asset_;
+  std::string path_;
+};
+
+}  // namespace engine
+
+#include "engine/content/JsonReader.h"
+
+namespace engine {
+
+template <class T>
+std::shared_ptr<T> AssetLoader<T>::Load(Assets& assets, const std::string& path, std::string& error) {
+  static_assert(std::is_base_of_v<Reflectable, T>, "give this asset type an AssetLoader specialisation");
+  nlohmann::json json;
+  if (!assets.ReadJson(path, json, error)) return nullptr;
+  auto asset = std::make_shared<T>();
+  ReadContext context(assets, path);
+  context.objectPath = std::string(T::kAssetKind);
+  ReadFields(json, *asset, context);
+  if (!context.errors.empty()) {
+    error = context.errors.front();
+    for (size_t i = 1; i < context.errors.size(); ++i) error += "\n" + context.errors[i];
+    return nullptr;
+  }
+  return asset;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/FieldVisitor.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Assets;
+class AssetSlot;
+class Component;
+class SceneObject;
+
+/// A reference read from content, resolved once the whole tree exists.
+struct PendingRef {
+  RefBase* ref;
+  const RefKind* kind;
+  std::string path;       // object path inside `root` ("" or "." is the root itself)
+  std::string component;  // optional component type name
+  Ref<SceneObject> root;  // the template copy the path is relative to
+  std::string where;      // "file: object path: Type.field" for messages
+  int uid = -1;           // a clone's reference (see Clone)
+};
+
+/// State shared while reading one file (or one clone).
+struct ReadContext {
+  ReadContext(Assets& a, std::string f) : assets(a), file(std::move(f)) {}
+
+  Assets& assets;
+  std::string file;
+  /// Where in the file we are, for messages ("Level 3/Clock").
+  std::string objectPath;
+  /// The component type (or asset kind) whose fields are being read.
+  std::string owner;
+  /// Path base for references.
+  SceneObject* root = nullptr;
+  std::vector<std::string> errors;
+  std::vector<PendingRef> refs;
+
+  // Cloning: what the written uids stand for, and source → copy.
+  const std::vector<Object*>* cloneTargets = nullptr;
+  const std::vector<const AssetSlot*>* cloneAssets = nullptr;
+  std::unordered_map<Object*, Object*> cloneMap;
+
+  std::string Where(std::string_view field) const;
+  void Error(std::string_view field, std::string_view reason);
+};
+
+/// Reads `target`'s fields (a component or a Reflectable) from a JSON object.
+/// Unknown keys are errors, except `ignored` ones such as "type".
+template <class T>
+void ReadFields(const nlohmann::json& object, T& target, ReadContext& context,
+                std::initializer_list<std::string_view> ignored = {"type"});
+
+/// Resolves every pending reference of `context`; failures become errors.
+void ResolveRefs(ReadContext& context);
+
+/// Writes fields to JSON. References and assets are written as indexes into
+/// `targets` and `assets` (used by Clone), or as names when those are null.
+struct WriteContext {
+  std::vector<Object*>* targets = nullptr;
+  std::vector<const AssetSlot*>* assets = nullptr;
+};
+
+namespace detail {
+class ReflectedFields {
+ public:
+  virtual ~ReflectedFields() = default;
+  virtual void Reflect(FieldVisitor& visitor) = 0;
+};
+template <class T>
+class ReflectedAdapter final : public ReflectedFields {
+ public:
+  explicit ReflectedAdapter(T& t) : t_(t) {}
+  void Reflect(FieldVisitor& visitor) override { t_.Reflect(visitor); }
+
+ private:
+  T& t_;
+};
+void ReadFieldsImpl(const nlohmann::json& object, ReflectedFields& target, ReadContext& context,
+                    std::initializer_list<std::string_view> ignored);
+nlohmann::json WriteFieldsImpl(ReflectedFields& target, WriteContext& context);
+}  // namespace detail
+
+template <class T>
+void ReadFields(const nlohmann::json& object, T& target, ReadContext& context,
+                std::initializer_list<std::string_view> ignored) {
+  detail::ReflectedAdapter<T> adapter(target);
+  detail::ReadFieldsImpl(object, adapter, context, ignored);
+}
+
+template <class T>
+nlohmann::json WriteFields(T& target, WriteContext& context) {
+  detail::ReflectedAdapter<T> adapter(target);
+  return detail::WriteFieldsImpl(adapter, context);
+}
+
+}  // namespace engine

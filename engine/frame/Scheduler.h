@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/frame/Routine.h"
+#include "engine/frame/Time.h"
+
+namespace engine {
+
+class Behaviour;
+
+/// Runs frame routines and delayed calls for one scene. The frame loop calls
+/// the Run* methods at their places in the frame (see FrameLoop.h).
+///
+/// A stopped routine is never resumed again; if it is the one running, its
+/// current pass finishes first. Frames of stopped routines are freed at the
+/// next safe point, so a batch being resumed never touches a freed frame.
+class Scheduler {
+ public:
+  explicit Scheduler(const Time& time) : time_(time) {}
+  ~Scheduler();
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+
+  /// Hands `routine` to `host` and runs its first pass now.
+  void Start(Behaviour& host, Routine routine);
+  void StopAll(Behaviour& host);
+  /// Called from inside a co_await.
+  void Queue(Routine::Handle handle, Routine::Wait wait, double seconds);
+
+  /// `method` runs once, in the first frame after `seconds` of game time have
+  /// passed (never in the frame it was asked for).
+  void CallLater(Behaviour& host, float seconds, std::function<void()> method);
+  void CancelCalls(Behaviour& host);
+  int PendingCalls(const Behaviour& host) const;
+
+  // The frame loop's entry points.
+  void RunFixedStep();
+  /// Next-frame waits, then due seconds waits, then due delayed calls.
+  void RunAfterUpdate();
+  void RunEndOfFrame();
+
+ private:
+  struct Call {
+    Behaviour* host;
+    double due;
+    int64_t frame;
+    uint64_t order;
+    std::function<void()> method;
+    bool cancelled = false;
+  };
+
+  void Resume(Routine::Handle handle);
+  void RunBatch(std::vector<Routine::Handle>& queue, bool (*due)(const Routine::promise_type&, const Time&));
+  void Forget(Routine::Handle handle);
+  void FreeStopped();
+
+  const Time& time_;
+  std::vector<Routine::Handle> nextFrame_;
+  std::vector<Routine::Handle> timed_;
+  std::vector<Routine::Handle> endOfFrame_;
+  std::vector<Routine::Handle> fixedStep_;
+  std::vector<Routine::Handle> batch_;
+  std::vector<Routine::Handle> stopped_;
+  std::vector<Call> calls_;
+  std::vector<Call> dueCalls_;
+  uint64_t nextOrder_ = 0;
+  int depth_ = 0;  // nesting of resumes; frames are freed only at depth 0
+};
+
+}  // namespace engine

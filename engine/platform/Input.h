@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <glm/vec2.hpp>
+
+namespace engine {
+
+enum class Key { Escape, Space, Enter, Back, Count };
+
+/// The primary pointer (first touch, or the mouse) and a few keys, sampled
+/// once at the start of each frame. Positions are window pixels with the
+/// origin at the top left, y down. Fed by the SDL shell or a headless script.
+class Input {
+ public:
+  /// Pressed in this frame.
+  bool GetPointerDown() const { return down_; }
+  /// Held (includes the frame of the press, excludes the frame of release).
+  bool GetPointer() const { return held_; }
+  /// Released in this frame.
+  bool GetPointerUp() const { return up_; }
+  glm::vec2 PointerPosition() const { return position_; }
+  bool GetKeyDown(Key key) const { return keysDown_[static_cast<size_t>(key)]; }
+
+  glm::vec2 ScreenSize() const { return screenSize_; }
+  void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
+
+  // Feeding, between frames. A press and a release in the same frame both
+  // count: the frame sees the press and the release, and the pointer not held
+  // afterwards.
+  void BeginFrame();
+  void Press(glm::vec2 position);
+  void Move(glm::vec2 position) { position_ = position; }
+  void Release(glm::vec2 position);
+  void PressKey(Key key) { pendingKeys_[static_cast<size_t>(key)] = true; }
+
+ private:
+  bool down_ = false, held_ = false, up_ = false;
+  bool pendingDown_ = false, pendingUp_ = false, physicalHeld_ = false;
+  glm::vec2 position_{0.0f};
+  glm::vec2 screenSize_{1080.0f, 1920.0f};
+  std::array<bool, static_cast<size_t>(Key::Count)> keysDown_{};
+  std::array<bool, static_cast<size_t>(Key::Count)> pendingKeys_{};
+};
+
+}  // namespace engine

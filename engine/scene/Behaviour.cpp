@@ -1,0 +1,24 @@
+#include "engine/scene/Behaviour.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() {
+  // Deleted only by its scene, which is still alive at this point.
+  Scheduler& scheduler = GetScene().GetScheduler();
+  scheduler.StopAll(*this);
+  scheduler.CancelCalls(*this);
+}
+
+void Behaviour::StartRoutine(Routine routine) { GetScene().GetScheduler().Start(*this, std::move(routine)); }
+void Behaviour::StopAllRoutines() { GetScene().GetScheduler().StopAll(*this); }
+void Behaviour::CancelCalls() { GetScene().GetScheduler().CancelCalls(*this); }
+int Behaviour::PendingCalls() const { return GetScene().GetScheduler().PendingCalls(*this); }
+
+void Behaviour::ScheduleCall(float seconds, std::function<void()> call) {
+  GetScene().GetScheduler().CallLater(*this, seconds, std::move(call));
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/frame/Routine.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// A component with frame routines and delayed calls. Routines end when the
+/// behaviour is destroyed or its object deactivated; delayed calls are
+/// cancelled with the behaviour, and otherwise fire even while it is disabled.
+class Behaviour : public Component {
+ public:
+  ~Behaviour() override;
+
+  /// Runs the first pass now, up to the first co_await.
+  void StartRoutine(Routine routine);
+  /// From inside a routine, its current pass still finishes.
+  void StopAllRoutines();
+  int RunningRoutines() const { return static_cast<int>(routines_.size()); }
+
+  /// Calls this behaviour's own `method` once, `seconds` of game time from now.
+  template <class T>
+  void CallLater(float seconds, void (T::*method)()) {
+    T* self = static_cast<T*>(this);
+    ScheduleCall(seconds, [self, method] { (self->*method)(); });
+  }
+  void CancelCalls();
+  int PendingCalls() const;
+
+ private:
+  friend class Scheduler;
+  void ScheduleCall(float seconds, std::function<void()> call);
+  std::vector<Routine::Handle> routines_;
+};
+
+}  // namespace engine

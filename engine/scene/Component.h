@@ -1,0 +1,87 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+
+class Collider;
+class FieldVisitor;
+class Scene;
+class SceneObject;
+class Transform;
+struct Contact;
+
+/// Declares a component's type name; the content files and the checker use it.
+#define RAGNAP_COMPONENT(Class)                                   \
+ public:                                                          \
+  static constexpr std::string_view kTypeName = #Class;           \
+  std::string_view TypeName() const override { return kTypeName; } \
+                                                                  \
+ private:
+
+/// Something attached to a scene object. The hooks do nothing by default;
+/// the frame loop (see FrameLoop.h) calls them in its documented order, and
+/// never on an inactive object or a disabled component (Awake excepted: it
+/// runs once the object is first active, whatever `enabled` says).
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  virtual std::string_view TypeName() const = 0;
+  /// Lists the fields that content may set, once, in declaration order.
+  /// Loading, copying and checking all read this list.
+  virtual void Reflect(FieldVisitor& visitor);
+
+  const std::shared_ptr<void>& Life() const override { return life_; }
+  SceneObject& GetSceneObject() const { return *object_; }
+  Transform& GetTransform() const;
+  Scene& GetScene() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled, and its object active through every ancestor.
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return destroyPending_; }
+
+  // Lifecycle hooks.
+  /// Once, when created (for a template copy: after the whole tree exists,
+  /// depth first, parents first), or when its object first becomes active.
+  virtual void Awake() {}
+  /// When it becomes active and enabled (after Awake), and again after each
+  /// re-activation; engine components register with their systems here.
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  /// Before the component's first Update, at the start of a frame.
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  /// After a fixed step; `other` is the other side's collider.
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  /// A rigid body first touches this component's collider (or body).
+  virtual void OnContactEnter(const Contact& /*contact*/) {}
+  /// Immediate-mode drawing, during render.
+  virtual void OnGui() {}
+  /// Just before the component is deleted (end of the frame of Destroy).
+  virtual void OnDestroy() {}
+
+ protected:
+  Component();
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  SceneObject* object_ = nullptr;
+  std::shared_ptr<void> life_;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableNotified_ = false;  // OnEnable sent without a matching OnDisable
+  bool destroyPending_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/scene/Behaviour.h"
+
+namespace engine {
+
+Scene::Scene() = default;
+
+Scene::~Scene() { Clear(); }
+
+void Scene::Clear() {
+  for (Transform* root : std::vector<Transform*>(roots_)) Destroy(root->GetSceneObject());
+  FlushDestroyed();
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& object = *objects_.back();
+  if (parent) {
+    object.transform_.parent_ = parent;
+    parent->children_.push_back(&object.transform_);
+  } else {
+    roots_.push_back(&object.transform_);
+  }
+  return object;
+}
+
+SceneObject* Scene::Find(std::string_view path) const {
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (Transform* root : roots_) {
+    if (root->GetSceneObject().Name() != first) continue;
+    if (slash == std::string_view::npos) return &root->GetSceneObject();
+    if (Transform* t = root->Find(path.substr(slash + 1))) return &t->GetSceneObject();
+  }
+  return nullptr;
+}
+
+void Scene::RemoveRoot(Transform* root) { std::erase(roots_, root); }
+
+void Scene::Register(Component& component) {
+  components_.push_back(&component);
+  if (!IsBuilding() && component.object_->ActiveInHierarchy()) {
+    component.awoken_ = true;
+    component.Awake();
+    if (component.enabled_ && !component.destroyPending_) NotifyEnable(component);
+  }
+}
+
+void Scene::NotifyEnable(Component& component) {
+  if (component.enableNotified_) return;
+  component.enableNotified_ = true;
+  if (!component.started_) pendingStart_.push_back(&component);
+  component.OnEnable();
+}
+
+void Scene::NotifyDisable(Component& component) {
+  if (!component.enableNotified_) return;
+  component.enableNotified_ = false;
+  component.OnDisable();
+}
+
+void Scene::Wake(SceneObject& object) {
+  // Index loop: Awake may add components to its own object.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component& c = *object.components_[i];
+    if (c.destroyPending_) continue;
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.Awake();
+    }
+    if (c.enabled_ && !c.destroyPending_ && object.ActiveInHierarchy()) NotifyEnable(c);
+  }
+}
+
+void Scene::WakeSubtree(SceneObject& root) {
+  // Snapshot first: Awake may create, move or destroy objects.
+  std::vector<SceneObject*> order;
+  root.VisitSubtree(false, [&](const SceneObject& o) {
+    order.push_back(const_cast<SceneObject*>(&o));
+    return true;
+  });
+  std::vector<Ref<SceneObject>> refs(order.begin(), order.end());
+  for (auto& ref : refs) {
+    SceneObject* o = ref.Get();
+    if (o && !o->destroyPending_ && o->ActiveInHierarchy()) Wake(*o);
+  }
+}
+
+void Scene::EndBuild(SceneObject& root) {
+  assert(building_ > 0);
+  if (--building_ == 0) WakeSubtree(root);
+}
+
+void Scene::ActivationChanged(SceneObject& object) {
+  if (object.ActiveInHierarchy()) {
+    WakeSubtree(object);
+    return;
+  }
+  object.VisitSubtree(true, [&](const SceneObject& o) {
+    for (const auto& c : o.components_) {
+      NotifyDisable(*c);
+      // Deactivation ends routines; they do not come back on re-activation.
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->StopAllRoutines();
+    }
+    return true;
+  });
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (object.destroyPending_) return;
+  MarkDestroyed(object);
+}
+
+void Scene::MarkDestroyed(SceneObject& object) {
+  object.VisitSubtree(true, [&](const SceneObject& o) {
+    auto& mutableObject = const_cast<SceneObject&>(o);
+    if (!mutableObject.destroyPending_) {
+      mutableObject.destroyPending_ = true;
+      destroyedObjects_.push_back(&mutableObject);
+      for (const auto& c : o.components_) Destroy(*c);
+    }
+    return true;
+  });
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyPending_) return;
+  component.destroyPending_ = true;
+  destroyedComponents_.push_back(&component);
+}
+
+void Scene::FlushDestroyed() {
+  if (flushing_) return;
+  flushing_ = true;
+  // OnDestroy may destroy more; repeat until nothing is left.
+  while (!destroyedComponents_.empty() || !destroyedObjects_.empty()) {
+    std::vector<Component*> components;
+    components.swap(destroyedComponents_);
+    std::vector<SceneObject*> objects;
+    objects.swap(destroyedObjects_);
+
+    for (Component* c : components) {
+      NotifyDisable(*c);
+      if (c->awoken_) c->OnDestroy();
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        b->StopAllRoutines();
+        b->CancelCalls();
+      }
+      for (SceneSystem* system : systems_) system->OnComponentDestroyed(*c);
+    }
+    std::erase_if(components_, [](Component* c) { return c->destroyPending_; });
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyPending_; });
+    // Components destroyed on their own (their object lives on).
+    for (Component* c : components) {
+      SceneObject& owner = *c->object_;
+      if (owner.destroyPending_) continue;
+      std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    // Detach the top of each destroyed subtree; the rest goes with it.
+    for (SceneObject* o : objects) {
+      Transform& t = o->transform_;
+      if (t.parent_ && t.parent_->object_->destroyPending_) continue;
+      if (t.parent_) {
+        std::erase(t.parent_->children_, &t);
+      } else {
+        RemoveRoot(&t);
+      }
+      t.parent_ = nullptr;
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_; });
+  }
+  flushing_ = false;
+}
+
+void Scene::AddSystem(SceneSystem& system) { systems_.push_back(&system); }
+void Scene::RemoveSystem(SceneSystem& system) { std::erase(systems_, &system); }
+
+void Scene::StartPending() {
+  // Components enabled during this pass start next frame.
+  const size_t count = pendingStart_.size();
+  for (size_t i = 0; i < count && i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (!c || c->started_ || c->destroyPending_) {
+      pendingStart_[i] = nullptr;
+      continue;
+    }
+    if (!c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    pendingStart_[i] = nullptr;
+    c->Start();
+  }
+  std::erase(pendingStart_, nullptr);
+}
+
+void Scene::UpdateAll() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+  }
+}
+
+void Scene::LateUpdateAll() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+  }
+}
+
+void Scene::GuiAll() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) c->OnGui();
+  }
+}
+
+}  // namespace engine

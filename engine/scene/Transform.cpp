@@ -1,0 +1,169 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+
+float Wrap360(float degrees) {
+  float d = std::fmod(degrees, 360.0f);
+  if (d < 0.0f) d += 360.0f;
+  // fmod of a tiny negative can round back up to exactly 360.
+  if (d >= 360.0f) d -= 360.0f;
+  return d;
+}
+
+}  // namespace
+
+glm::quat EulerToQuat(const glm::vec3& degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return qy * qx * qz;
+}
+
+glm::vec3 QuatToEuler(const glm::quat& q) {
+  // R = Ry * Rx * Rz, so m[1][2] (row 1, column 2) = -sin x.
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  auto at = [&](int row, int col) { return m[col][row]; };  // glm is column-major
+  const float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
+  float x = std::asin(sx);
+  float y = 0.0f;
+  float z = 0.0f;
+  if (std::abs(sx) < 0.9999999f) {
+    y = std::atan2(at(0, 2), at(2, 2));
+    z = std::atan2(at(1, 0), at(1, 1));
+  } else {
+    // Gimbal lock: only y + z (or y - z) is defined; put it all in y.
+    y = std::atan2(-at(2, 0), at(0, 0));
+  }
+  return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+const std::shared_ptr<void>& Transform::Life() const { return object_->Life(); }
+
+glm::mat4 Transform::LocalToWorld() const {
+  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1.0f), localScale_);
+  return parent_ ? parent_->LocalToWorld() * local : local;
+}
+
+glm::vec3 Transform::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::Rotation() const {
+  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : glm::normalize(world);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& rotation) {
+  SetPosition(world);
+  SetRotation(rotation);
+}
+
+glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+
+glm::vec3 Transform::LossyScale() const {
+  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+  assert(parent != this && (parent == nullptr || !parent->IsChildOf(*this)));
+  if (parent == parent_) {
+    return;
+  }
+  const glm::vec3 worldPosition = Position();
+  const glm::quat worldRotation = Rotation();
+  const glm::vec3 worldScale = LossyScale();
+
+  Scene& scene = object_->GetScene();
+  if (parent_) {
+    std::erase(parent_->children_, this);
+  } else {
+    scene.RemoveRoot(this);
+  }
+  parent_ = parent;
+  if (parent_) {
+    parent_->children_.push_back(this);
+  } else {
+    scene.AddRoot(this);
+  }
+  if (keepWorld) {
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+    const glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
+    localScale_ = worldScale / parentScale;
+  }
+  object_->OnParentChanged();
+}
+
+Transform* Transform::Child(int index) const {
+  assert(index >= 0 && index < ChildCount());
+  return children_[static_cast<size_t>(index)];
+}
+
+int Transform::SiblingIndex() const {
+  const auto& siblings = parent_ ? parent_->children_ : object_->GetScene().Roots();
+  const auto it = std::find(siblings.begin(), siblings.end(), this);
+  return static_cast<int>(it - siblings.begin());
+}
+
+Transform& Transform::Root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t == &ancestor) return true;
+  }
+  return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (const Transform* child : current->children_) {
+      if (child->object_->Name() == name) {
+        next = child;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(current);
+}
+
+}  // namespace engine

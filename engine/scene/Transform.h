@@ -1,0 +1,90 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class SceneObject;
+
+/// Position, rotation and scale of a scene object, and its place in the tree.
+///
+/// Conventions, used everywhere (content, poses, props): Y is up; forward is
+/// local +Z, right +X, up +Y. Euler angles are degrees applied Z, then X, then
+/// Y about fixed axes (q = qY * qX * qZ) and read back each in [0, 360).
+/// World values are computed from the parent chain on every read; scenes are
+/// small and this keeps writes cheap and never stale.
+class Transform final : public Object {
+ public:
+  explicit Transform(SceneObject& owner) : object_(&owner) {}
+
+  const std::shared_ptr<void>& Life() const override;
+  SceneObject& GetSceneObject() const { return *object_; }
+
+  glm::vec3 Position() const;
+  void SetPosition(const glm::vec3& world);
+  glm::quat Rotation() const;
+  void SetRotation(const glm::quat& world);
+  glm::vec3 EulerAngles() const;
+  void SetEulerAngles(const glm::vec3& degrees);
+
+  const glm::vec3& LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  const glm::quat& LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  glm::vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(const glm::vec3& degrees);
+  const glm::vec3& LocalScale() const { return localScale_; }
+  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  /// World scale as the product of the chain's scales (exact without skew).
+  glm::vec3 LossyScale() const;
+
+  void SetPositionAndRotation(const glm::vec3& world, const glm::quat& rotation);
+
+  glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+  glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+  glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+
+  glm::mat4 LocalToWorld() const;
+  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  glm::vec3 TransformPoint(const glm::vec3& local) const;
+  glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+  glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+  glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+    return glm::inverse(Rotation()) * world;
+  }
+
+  Transform* Parent() const { return parent_; }
+  /// Moves this transform under `parent` (null: the scene root), appended last.
+  /// With `keepWorld` the world pose is kept and the local one recomputed.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* Child(int index) const;
+  const std::vector<Transform*>& Children() const { return children_; }
+  int SiblingIndex() const;
+  Transform& Root();
+  bool IsChildOf(const Transform& ancestor) const;
+  /// A direct or deeper child by a path of names ("Arm/Hand"); null if none.
+  Transform* Find(std::string_view path) const;
+
+ private:
+  friend class Scene;
+  SceneObject* object_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+};
+
+/// Degrees (Z, then X, then Y about fixed axes) to a rotation.
+glm::quat EulerToQuat(const glm::vec3& degrees);
+/// A rotation back to degrees, each in [0, 360); at the poles z is 0.
+glm::vec3 QuatToEuler(const glm::quat& q);
+
+}  // namespace engine
