@@ -1,0 +1,11 @@
+#include "engine/EngineComponents.h"
+
+#include "engine/content/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterRenderComponents() {
+  [[maybe_unused]] auto& registry = TypeRegistry::Global();
+}
+
+}  // namespace engine
