@@ -36,7 +36,7 @@ bool Assets::ReadJson(const std::string& path, nlohmann::json& out, std::string&
   if (out.is_discarded()) {
     // Parse again with exceptions to get the position of the fault.
     try {
-      (void)nlohmann::json::parse(text.str(), nullptr, true, true);
+      [[maybe_unused]] const auto ignored = nlohmann::json::parse(text.str(), nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {
       error = path + ": not valid JSON: " + e.what();
       return false;
