@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Texture;
+
+/// What the UI system asks the renderer to draw this frame, back to front.
+/// The UI fills it in its Render pass; the renderer draws it after the 3D scene.
+struct UiDrawItem {
+  enum class Kind { Rect, Image, Text };
+  Kind kind = Kind::Rect;
+  /// Screen space: reference-resolution pixels, origin top left, y down.
+  /// World space: the canvas' own pixels, placed by `canvasToWorld`.
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  /// Colour with the effective alpha (fade groups multiplied in) already applied.
+  glm::vec4 color{1.0f};
+  const Texture* texture = nullptr;
+  /// Texture coordinates of `min` and `max` (a filled image shows part of it).
+  glm::vec2 uvMin{0.0f};
+  glm::vec2 uvMax{1.0f};
+  /// Filled images: 0..1 of a radial fill, clockwise from the top; 1 = whole.
+  float radialFill = 1.0f;
+  std::string text;
+  /// Text height in the item's pixels.
+  float fontSize = 32.0f;
+  /// -1 left, 0 centre, 1 right (horizontal); text is centred vertically.
+  int alignment = 0;
+  /// Rotation about the rect's centre, degrees, clockwise on screen.
+  float rotation = 0.0f;
+  bool worldSpace = false;
+  glm::mat4 canvasToWorld{1.0f};
+};
+
+struct UiDrawList {
+  /// The reference resolution screen-space items are laid out in.
+  glm::vec2 referenceSize{1080.0f, 1920.0f};
+  std::vector<UiDrawItem> items;
+  void Clear() { items.clear(); }
+};
+
+}  // namespace engine
