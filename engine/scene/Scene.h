@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Assets;
 class PhysicsWorld;
 class Renderer;
 class SettingsStore;
@@ -74,6 +75,9 @@ class Scene {
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   SettingsStore* Settings() const { return settings_; }
   void SetSettings(SettingsStore* settings) { settings_ = settings; }
+  /// The content the scene's templates come from (null in bare test scenes).
+  Assets* GetAssets() const { return assets_; }
+  void SetAssets(Assets* assets) { assets_ = assets; }
 
   /// While building (a template copy, a clone) new components are not awoken;
   /// EndBuild awakes the built subtree depth first, parents first.
@@ -117,6 +121,7 @@ class Scene {
   PhysicsWorld* physics_ = nullptr;
   Renderer* renderer_ = nullptr;
   SettingsStore* settings_ = nullptr;
+  Assets* assets_ = nullptr;
   int building_ = 0;
   bool flushing_ = false;
 };

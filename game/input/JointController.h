@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+class Camera;
+class RigidBody;
+class SpringJoint;
+struct RaycastHit;
+}  // namespace engine
+
+namespace game {
+
+class Emoji;
+
+/// The player's hand. A press while the play button is fully shown starts the
+/// stage; once the stage runs, a press that hits a movable body grabs it with
+/// a spring on an invisible kinematic anchor, which follows the finger in a
+/// horizontal plane `height` above where the body was grabbed.
+class JointController : public engine::Behaviour {
+  RAGNAP_COMPONENT(JointController)
+
+ public:
+  /// Layers the grab ray may hit.
+  int layerMask = engine::kAllLayers;
+  float spring = 50.0f;
+  float damper = 5.0f;
+  /// Linear and angular drag of the grabbed body while it is held.
+  float drag = 10.0f;
+  float angularDrag = 5.0f;
+  /// Slack of the drag spring before it pulls, world units.
+  float distance = 0.2f;
+  /// World units above the grabbed body's starting height; 0.6 from every
+  /// level preparation, raised near a goal.
+  float height = 0.2f;
+  /// The stage runs: presses grab and outcomes count.
+  bool ready = false;
+  /// Appended to the next drag anchor's name.
+  int springCount = 1;
+
+  void Reflect(engine::FieldVisitor& v) override;
+  void Update() override;
+
+  engine::SpringJoint* DragSpring() const { return springJoint.Get(); }
+  engine::RigidBody* GrabbedRigidbody() const { return grabbedRigidbody.Get(); }
+  Emoji* CurrentEmoji() const { return emoji.Get(); }
+
+ private:
+  engine::Camera* FindCamera() const;
+  void SetSpringJoint(const engine::RaycastHit& hit);
+  engine::Routine DragObject();
+  void CloseTutorial();
+  glm::vec3 ScreenToWorldPoint() const;
+
+  engine::Ref<engine::SpringJoint> springJoint;
+  /// Ends the after-release watch early; nothing in the game sets it.
+  bool moveFinished = false;
+  engine::Ref<engine::RigidBody> grabbedRigidbody;
+  glm::vec3 startPos{0.0f};
+  engine::Ref<Emoji> emoji;
+};
+
+}  // namespace game
