@@ -1,11 +1,15 @@
 #include "engine/EngineComponents.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/LookAtConstraint.h"
 #include "engine/content/TypeRegistry.h"
 
 namespace engine {
 
 void RegisterAnimComponents() {
-  [[maybe_unused]] auto& registry = TypeRegistry::Global();
+  auto& registry = TypeRegistry::Global();
+  registry.Register<Animator>();
+  registry.Register<LookAtConstraint>();
 }
 
 }  // namespace engine

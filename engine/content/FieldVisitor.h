@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Ref.h"
@@ -28,6 +30,9 @@ class ListAccess {
   virtual void Resize(size_t size) = 0;
   /// Visits element `index` as a field named `name` (e.g. "Levels[2]").
   virtual void VisitElement(FieldVisitor& visitor, size_t index, const char* name) = 0;
+  /// The bytes the elements occupy now (empty when not contiguous); the loader
+  /// forgets references it read into them before resizing.
+  virtual std::pair<const void*, const void*> Storage() const { return {nullptr, nullptr}; }
 };
 
 /// A type-erased handle to a shared, read-only asset loaded from content.
@@ -100,6 +105,13 @@ class VectorAccess final : public ListAccess {
   explicit VectorAccess(std::vector<T>& v) : v_(v) {}
   size_t Size() const override { return v_.size(); }
   void Resize(size_t size) override { v_.resize(size); }
+  std::pair<const void*, const void*> Storage() const override {
+    if constexpr (std::is_same_v<T, bool>) {
+      return {nullptr, nullptr};  // vector<bool> packs bits
+    } else {
+      return {v_.data(), v_.data() + v_.size()};
+    }
+  }
   void VisitElement(FieldVisitor& visitor, size_t index, const char* name) override {
     visitor.Visit(name, v_[index]);
   }

@@ -111,6 +111,8 @@ class Reader final : public FieldVisitor {
   void VisitRef(const char* name, RefBase& ref, const RefKind& kind) override {
     const json* j = Find(name);
     if (!j) return;
+    // Read a second time (an override in the same file): the later value wins.
+    DropPending(&ref, &ref + 1);
     if (j->is_null()) {
       ref.Reset();
       return;
@@ -156,6 +158,9 @@ class Reader final : public FieldVisitor {
       Wrong(name, *j, "a list");
       return;
     }
+    // References read into the old elements would dangle once the list is resized.
+    const auto [first, last] = list.Storage();
+    DropPending(first, last);
     list.Resize(j->size());
     for (size_t i = 0; i < j->size(); ++i) {
       const std::string element = std::string(name) + "[" + std::to_string(i) + "]";
@@ -196,6 +201,13 @@ class Reader final : public FieldVisitor {
     seen.emplace_back(name);
     const auto it = object_->find(name);
     return it == object_->end() ? nullptr : &*it;
+  }
+  void DropPending(const void* first, const void* last) {
+    if (first == last) return;
+    std::erase_if(context_.refs, [&](const PendingRef& p) {
+      const auto* at = reinterpret_cast<const char*>(p.ref);
+      return at >= static_cast<const char*>(first) && at < static_cast<const char*>(last);
+    });
   }
   void Vector(const char* name, float* out, size_t n) {
     if (const json* j = Find(name)) {
@@ -329,8 +341,9 @@ json WriteFieldsImpl(ReflectedFields& target, WriteContext& context) {
 
 }  // namespace detail
 
-void ResolveRefs(ReadContext& context) {
-  for (PendingRef& pending : context.refs) {
+void ResolveRefs(ReadContext& context, size_t first) {
+  for (size_t i = first; i < context.refs.size(); ++i) {
+    PendingRef& pending = context.refs[i];
     if (pending.uid >= 0) {
       Object* source = (*context.cloneTargets)[static_cast<size_t>(pending.uid)];
       const auto it = context.cloneMap.find(source);
@@ -348,7 +361,8 @@ void ResolveRefs(ReadContext& context) {
     }
     SceneObject& object = found->GetSceneObject();
     Object* target = nullptr;
-    if (pending.component.empty()) {
+    // { "ref": path, "component": "Transform" } names the object's transform.
+    if (pending.component.empty() || pending.component == pending.kind->typeName) {
       target = pending.kind->fromObject(object);
     } else {
       for (const auto& c : object.Components()) {
@@ -360,13 +374,15 @@ void ResolveRefs(ReadContext& context) {
     }
     if (!target) {
       const std::string wanted = pending.component.empty() ? std::string(pending.kind->typeName) : pending.component;
+      const bool narrower = !pending.component.empty() && pending.component != pending.kind->typeName;
       context.errors.push_back(pending.where + ": dangling reference: \"" + pending.path + "\" has no " + wanted +
-                               (pending.component.empty() ? "" : " fitting a " + std::string(pending.kind->typeName)));
+                               (narrower ? " that is a " + std::string(pending.kind->typeName) : ""));
       continue;
     }
     pending.ref->SetObject(target);
   }
-  context.refs.clear();
+  context.refs.erase(context.refs.begin() + static_cast<std::ptrdiff_t>(std::min(first, context.refs.size())),
+                     context.refs.end());
 }
 
 }  // namespace engine

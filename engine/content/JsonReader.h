@@ -56,8 +56,9 @@ template <class T>
 void ReadFields(const nlohmann::json& object, T& target, ReadContext& context,
                 std::initializer_list<std::string_view> ignored = {"type"});
 
-/// Resolves every pending reference of `context`; failures become errors.
-void ResolveRefs(ReadContext& context);
+/// Resolves the pending references of `context` from index `first` on (all by
+/// default) and drops them; failures become errors.
+void ResolveRefs(ReadContext& context, size_t first = 0);
 
 /// Writes fields to JSON. References and assets are written as indexes into
 /// `targets` and `assets` (used by Clone), or as names when those are null.

@@ -86,8 +86,11 @@ class Builder {
     std::shared_ptr<const TemplateAsset> nested;
     if (path.empty()) {
       context_.Error("template", "expected a content path");
-    } else if (depth >= kMaxNesting || std::find(stack_.begin(), stack_.end(), path) != stack_.end()) {
+    } else if (std::find(stack_.begin(), stack_.end(), path) != stack_.end()) {
       context_.Error("template", "\"" + path + "\" includes itself");
+    } else if (depth >= kMaxNesting) {
+      context_.Error("template", "\"" + path + "\": templates nested more than " + std::to_string(kMaxNesting) +
+                                     " deep");
     } else {
       nested = context_.assets.Load<TemplateAsset>(path, error);
       if (!nested) context_.Error("template", "missing template: " + error);
@@ -100,7 +103,11 @@ class Builder {
     SceneObject* savedRoot = context_.root;
     context_.file = nested->path;
     stack_.push_back(path);
+    const size_t firstRef = context_.refs.size();
     SceneObject& object = NestedRoot(nested->root, parent, depth + 1);
+    // The nested tree is whole now and its references are relative to it:
+    // resolve them before the including file's overrides replace any of them.
+    ResolveRefs(context_, firstRef);
     stack_.pop_back();
     context_.file = savedFile;
     context_.root = savedRoot;
@@ -122,7 +129,8 @@ class Builder {
     if (root.contains("template")) {
       created = &Node(root, parent, depth);
     } else {
-      created = &scene_.CreateObject(root.value("name", std::string("Object")), parent);
+      const bool named = root.contains("name") && root["name"].is_string();
+      created = &scene_.CreateObject(named ? root["name"].get<std::string>() : std::string("Object"), parent);
       context_.root = created;
       context_.objectPath = created->Name();
       Properties(root, *created);
@@ -141,7 +149,13 @@ class Builder {
   }
 
  public:
-  SceneObject& Root(const json& root, Transform* parent) { return NestedRoot(root, parent, 0); }
+  /// `file`: the template's own path, so that a file including itself is caught at once.
+  SceneObject& Root(const json& root, Transform* parent, const std::string& file = {}) {
+    if (!file.empty()) stack_.push_back(file);
+    SceneObject& created = NestedRoot(root, parent, 0);
+    if (!file.empty()) stack_.pop_back();
+    return created;
+  }
 
  private:
   void Properties(const json& node, SceneObject& object) {
@@ -153,6 +167,7 @@ class Builder {
                             "components, children, template)");
       }
     }
+    if (node.contains("name") && !node["name"].is_string()) context_.Error("name", "expected a string");
     Transform& t = object.GetTransform();
     auto vec3 = [&](const char* key, glm::vec3& out) {
       if (!node.contains(key)) return false;
@@ -264,7 +279,7 @@ SceneObject& Instantiate(Scene& scene, Assets& assets, const TemplateAsset& asse
   ReadContext context(assets, asset.path);
   Builder builder(scene, context);
   scene.BeginBuild();
-  SceneObject& root = builder.Root(asset.root, parent);
+  SceneObject& root = builder.Root(asset.root, parent, asset.path);
   ResolveRefs(context);
   Report(context.errors, report);
   scene.EndBuild(root);

@@ -7,6 +7,13 @@
 
 namespace engine {
 
+namespace {
+// Game time is a sum of float frame times: five frames of 0.02 s come to a
+// hair under 0.1 s. A wait is due within a microsecond of its time, so that
+// it takes the whole number of frames it reads as.
+constexpr double kDueTolerance = 1e-6;
+}  // namespace
+
 namespace detail {
 void Suspend(Routine::Handle handle, Routine::Wait wait, double seconds) {
   Routine::promise_type& p = handle.promise();
@@ -135,17 +142,19 @@ void Scheduler::RunFixedStep() {
 void Scheduler::RunAfterUpdate() {
   RunBatch(nextFrame_, [](const Routine::promise_type& p, const Time& t) { return p.waitFrame < t.frameCount; });
   RunBatch(timed_, [](const Routine::promise_type& p, const Time& t) {
-    return p.waitFrame < t.frameCount && t.time >= p.wakeTime;
+    return p.waitFrame < t.frameCount && t.time + kDueTolerance >= p.wakeTime;
   });
 
   // Delayed calls, earliest due first; a call may add or cancel others.
   dueCalls_.clear();
   size_t kept = 0;
-  for (Call& c : calls_) {
-    if (!c.cancelled && c.frame < time_.frameCount && time_.time >= c.due) {
+  for (size_t i = 0; i < calls_.size(); ++i) {
+    Call& c = calls_[i];
+    if (!c.cancelled && c.frame < time_.frameCount && time_.time + kDueTolerance >= c.due) {
       dueCalls_.push_back(std::move(c));
     } else if (!c.cancelled) {
-      calls_[kept++] = std::move(c);
+      if (kept != i) calls_[kept] = std::move(c);
+      ++kept;
     }
   }
   calls_.resize(kept);

@@ -1,5 +1,7 @@
 #include "engine/scene/Behaviour.h"
 
+#include "engine/platform/Log.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -12,7 +14,15 @@ Behaviour::~Behaviour() {
   scheduler.CancelCalls(*this);
 }
 
-void Behaviour::StartRoutine(Routine routine) { GetScene().GetScheduler().Start(*this, std::move(routine)); }
+void Behaviour::StartRoutine(Routine routine) {
+  // Deactivation ends routines, so one started while inactive would never be
+  // ended by it; it does not start (the Routine is dropped unrun).
+  if (!GetSceneObject().ActiveInHierarchy()) {
+    Log::Warning("routine not started: object \"" + GetSceneObject().Name() + "\" is inactive");
+    return;
+  }
+  GetScene().GetScheduler().Start(*this, std::move(routine));
+}
 void Behaviour::StopAllRoutines() { GetScene().GetScheduler().StopAll(*this); }
 void Behaviour::CancelCalls() { GetScene().GetScheduler().CancelCalls(*this); }
 int Behaviour::PendingCalls() const { return GetScene().GetScheduler().PendingCalls(*this); }

@@ -15,7 +15,8 @@ class Behaviour : public Component {
  public:
   ~Behaviour() override;
 
-  /// Runs the first pass now, up to the first co_await.
+  /// Runs the first pass now, up to the first co_await. On an inactive
+  /// object nothing runs (a warning is logged), as deactivation ends routines.
   void StartRoutine(Routine routine);
   /// From inside a routine, its current pass still finishes.
   void StopAllRoutines();

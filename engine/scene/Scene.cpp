@@ -43,6 +43,11 @@ void Scene::RemoveRoot(Transform* root) { std::erase(roots_, root); }
 
 void Scene::Register(Component& component) {
   components_.push_back(&component);
+  if (component.object_->destroyPending_) {
+    // Added to an object already on its way out: it goes with the object.
+    Destroy(component);
+    return;
+  }
   if (!IsBuilding() && component.object_->ActiveInHierarchy()) {
     component.awoken_ = true;
     component.Awake();
@@ -97,7 +102,8 @@ void Scene::EndBuild(SceneObject& root) {
 
 void Scene::ActivationChanged(SceneObject& object) {
   if (object.ActiveInHierarchy()) {
-    WakeSubtree(object);
+    // A copy being built is woken whole by EndBuild, once its references exist.
+    if (!IsBuilding()) WakeSubtree(object);
     return;
   }
   object.VisitSubtree(true, [&](const SceneObject& o) {
@@ -134,45 +140,43 @@ void Scene::Destroy(Component& component) {
 }
 
 void Scene::FlushDestroyed() {
-  if (flushing_) return;
+  if (flushing_ || (destroyedComponents_.empty() && destroyedObjects_.empty())) return;
   flushing_ = true;
-  // OnDestroy may destroy more; repeat until nothing is left.
-  while (!destroyedComponents_.empty() || !destroyedObjects_.empty()) {
-    std::vector<Component*> components;
-    components.swap(destroyedComponents_);
-    std::vector<SceneObject*> objects;
-    objects.swap(destroyedObjects_);
-
-    for (Component* c : components) {
-      NotifyDisable(*c);
-      if (c->awoken_) c->OnDestroy();
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        b->StopAllRoutines();
-        b->CancelCalls();
-      }
-      for (SceneSystem* system : systems_) system->OnComponentDestroyed(*c);
+  // Hooks first, for everything destroyed, including what OnDestroy destroys
+  // (index loop: the list grows while we walk it). Nothing is deleted until
+  // every hook has run, so no hook ever meets a deleted object or component.
+  for (size_t i = 0; i < destroyedComponents_.size(); ++i) {
+    Component* c = destroyedComponents_[i];
+    NotifyDisable(*c);
+    if (c->awoken_) c->OnDestroy();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      b->StopAllRoutines();
+      b->CancelCalls();
     }
-    std::erase_if(components_, [](Component* c) { return c->destroyPending_; });
-    std::erase_if(pendingStart_, [](Component* c) { return c->destroyPending_; });
-    // Components destroyed on their own (their object lives on).
-    for (Component* c : components) {
-      SceneObject& owner = *c->object_;
-      if (owner.destroyPending_) continue;
-      std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    }
-    // Detach the top of each destroyed subtree; the rest goes with it.
-    for (SceneObject* o : objects) {
-      Transform& t = o->transform_;
-      if (t.parent_ && t.parent_->object_->destroyPending_) continue;
-      if (t.parent_) {
-        std::erase(t.parent_->children_, &t);
-      } else {
-        RemoveRoot(&t);
-      }
-      t.parent_ = nullptr;
-    }
-    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_; });
+    for (SceneSystem* system : systems_) system->OnComponentDestroyed(*c);
   }
+  std::erase_if(components_, [](Component* c) { return c->destroyPending_; });
+  std::erase_if(pendingStart_, [](Component* c) { return c->destroyPending_; });
+  // Components destroyed on their own (their object lives on).
+  for (Component* c : destroyedComponents_) {
+    SceneObject& owner = *c->object_;
+    if (owner.destroyPending_) continue;
+    std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  // Detach the top of each destroyed subtree; the rest goes with it.
+  for (SceneObject* o : destroyedObjects_) {
+    Transform& t = o->transform_;
+    if (t.parent_ && t.parent_->object_->destroyPending_) continue;
+    if (t.parent_) {
+      std::erase(t.parent_->children_, &t);
+    } else {
+      RemoveRoot(&t);
+    }
+    t.parent_ = nullptr;
+  }
+  destroyedComponents_.clear();
+  destroyedObjects_.clear();
+  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_; });
   flushing_ = false;
 }
 

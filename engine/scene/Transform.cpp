@@ -14,8 +14,10 @@ namespace {
 float Wrap360(float degrees) {
   float d = std::fmod(degrees, 360.0f);
   if (d < 0.0f) d += 360.0f;
-  // fmod of a tiny negative can round back up to exactly 360.
-  if (d >= 360.0f) d -= 360.0f;
+  // Rounding noise just below zero (-1e-6) would read 359.99999; content and
+  // game code compare angles against thresholds, so such a value reads 0.
+  constexpr float kSnap = 1e-4f;
+  if (d >= 360.0f - kSnap) d = 0.0f;
   return d;
 }
 
@@ -34,7 +36,9 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
   auto at = [&](int row, int col) { return m[col][row]; };  // glm is column-major
   const float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
-  float x = std::asin(sx);
+  // atan2 of sin x against cos x = |row 1 without column 2| keeps x accurate
+  // near the poles, where asin loses a few hundredths of a degree in float.
+  float x = std::atan2(sx, std::hypot(at(1, 0), at(1, 1)));
   float y = 0.0f;
   float z = 0.0f;
   if (std::abs(sx) < 0.9999999f) {
@@ -101,6 +105,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   const glm::vec3 worldPosition = Position();
   const glm::quat worldRotation = Rotation();
   const glm::vec3 worldScale = LossyScale();
+  const bool wasActive = object_->ActiveInHierarchy();
 
   Scene& scene = object_->GetScene();
   if (parent_) {
@@ -121,6 +126,16 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     localScale_ = worldScale / parentScale;
   }
   object_->OnParentChanged();
+  // Moving under an inactive parent (or out from under one) changes what is
+  // active, with the same consequences as SetActive.
+  if (object_->ActiveInHierarchy() != wasActive) scene.ActivationChanged(*object_);
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& siblings = parent_ ? parent_->children_ : object_->GetScene().roots_;
+  std::erase(siblings, this);
+  const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
 }
 
 Transform* Transform::Child(int index) const {

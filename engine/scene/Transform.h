@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -36,7 +37,12 @@ class Transform final : public Object {
   const glm::vec3& LocalPosition() const { return localPosition_; }
   void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
   const glm::quat& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  /// Renormalises only a quaternion that is off unit length, so a rotation
+  /// read from another transform (a copy) is kept to the bit.
+  void SetLocalRotation(const glm::quat& q) {
+    const float lengthSquared = glm::dot(q, q);
+    localRotation_ = std::abs(lengthSquared - 1.0f) < 1e-6f ? q : glm::normalize(q);
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
   const glm::vec3& LocalScale() const { return localScale_; }
@@ -67,6 +73,8 @@ class Transform final : public Object {
   Transform* Child(int index) const;
   const std::vector<Transform*>& Children() const { return children_; }
   int SiblingIndex() const;
+  /// Moves this transform to `index` among its siblings (clamped to the ends).
+  void SetSiblingIndex(int index);
   Transform& Root();
   bool IsChildOf(const Transform& ancestor) const;
   /// A direct or deeper child by a path of names ("Arm/Hand"); null if none.

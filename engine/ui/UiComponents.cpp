@@ -1,11 +1,25 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
 void RegisterUiComponents() {
-  [[maybe_unused]] auto& registry = TypeRegistry::Global();
+  auto& registry = TypeRegistry::Global();
+  registry.Register<Canvas>();
+  registry.Register<UiRect>();
+  registry.Register<FadeGroup>();
+  registry.Register<TextLabel>();
+  registry.Register<Image>();
+  registry.Register<Slider>();
+  registry.Register<Button>();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/content/Assets.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
 #include "game/core/GameData.h"
 
 namespace engine {

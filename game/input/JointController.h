@@ -1,21 +1,20 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SpringJoint.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
-
-#include <glm/vec3.hpp>
+#include "game/character/Emoji.h"
 
 namespace engine {
 class Camera;
-class RigidBody;
-class SpringJoint;
-struct RaycastHit;
 }  // namespace engine
 
 namespace game {
-
-class Emoji;
 
 /// The player's hand. A press while the play button is fully shown starts the
 /// stage; once the stage runs, a press that hits a movable body grabs it with

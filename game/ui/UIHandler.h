@@ -4,6 +4,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
+#include "game/services/AttributionEvent.h"
 
 namespace engine {
 class Animator;
@@ -65,6 +66,8 @@ class UIHandler : public engine::Behaviour {
   void SetSkipAnimation(bool enabled);
 
   engine::Ref<JointController> jointController;
+  // Milestone attribution events, built at start from the account's tokens.
+  AttributionEvent lvl10, lvl20, lvl30, lvl40, lvl50;
 };
 
 }  // namespace game

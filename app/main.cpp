@@ -1,0 +1,161 @@
+// ragnap: the game in a window, the headless runner, and the content tools.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <SDL.h>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/SdlApp.h"
+#include "engine/render/GlesBackend.h"
+#include "game/GameRuntime.h"
+#include "game/headless/HeadlessRunner.h"
+#include "game/headless/Script.h"
+#include "game/tools/ContentCheck.h"
+#include "game/tools/PoseTool.h"
+
+namespace {
+
+std::filesystem::path DefaultContent() {
+  if (const char* env = std::getenv("RAGNAP_CONTENT")) return env;
+  if (std::filesystem::is_directory("content")) return "content";
+  return RAGNAP_SOURCE_DIR "/content";
+}
+
+/// The player's data: SDL's per-user folder (on Android, the app's own).
+std::filesystem::path DefaultDataDir() {
+  char* pref = SDL_GetPrefPath("ragnap", "ragnap");
+  std::filesystem::path path = pref ? pref : ".ragnap";
+  SDL_free(pref);
+  return path;
+}
+
+int Play(const std::filesystem::path& content, std::filesystem::path dataDir, const std::filesystem::path& remote) {
+  engine::SdlAppOptions options;
+  std::string error;
+  auto app = engine::SdlApp::Open(options, error);
+  if (!app) {
+    std::fprintf(stderr, "ragnap: %s\n", error.c_str());
+    return 1;
+  }
+  auto backend = engine::GlesBackend::Create(content, error);
+  if (!backend) {
+    std::fprintf(stderr, "ragnap: %s\n", error.c_str());
+    return 1;
+  }
+  game::GameOptions game;
+  game.contentDir = content;
+  game.dataDir = dataDir.empty() ? DefaultDataDir() : std::move(dataDir);
+  game.remoteConfig = remote;
+  game.backend = std::move(backend);
+  auto runtime = game::GameRuntime::Create(std::move(game), error);
+  if (!runtime) {
+    std::fprintf(stderr, "ragnap: %s\n", error.c_str());
+    return 1;
+  }
+  app->SetSaveCallback([&] { runtime->Save(); });
+  engine::Time& time = runtime->Scene().GetTime();
+  while (app->PumpEvents(runtime->Scene().GetInput())) {
+    runtime->Renderer().SetFramebufferSize(app->DrawableSize());
+    runtime->Frame(app->FrameSeconds(time.targetFrameRate));
+    app->Present();
+    if (time.quitRequested) {
+      app->Save();
+      break;
+    }
+  }
+  return 0;
+}
+
+int Headless(const std::filesystem::path& content, const std::filesystem::path& dataDir,
+             const std::filesystem::path& remote, const std::string& scriptPath, const std::string& tracePath,
+             const std::string& screenshot, int frames) {
+  nlohmann::json json;
+  game::Script script;
+  std::string error;
+  if (scriptPath.empty()) {
+    // A screenshot of the game as it starts: wait the frames, take the picture.
+    json = {{"steps", nlohmann::json::array({{{"frames", std::max(frames, 1)}}})}};
+  } else {
+    std::ifstream in(scriptPath);
+    if (!in) {
+      std::fprintf(stderr, "script: cannot read %s\n", scriptPath.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    json = nlohmann::json::parse(text.str(), nullptr, false, true);
+    if (json.is_discarded()) {
+      std::fprintf(stderr, "script: %s is not valid JSON\n", scriptPath.c_str());
+      return 2;
+    }
+  }
+  if (!game::Script::Parse(json, script, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  game::RunnerOptions options;
+  options.contentDir = content;
+  options.dataDir = dataDir;
+  options.remoteConfig = remote;
+  options.tracePath = tracePath;
+  options.screenshotPath = screenshot;
+  options.screenshotFrame = scriptPath.empty() ? 0 : frames;
+  options.drawPixels = !screenshot.empty();
+  const int code = game::HeadlessRunner::Run(script, options, error);
+  if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"ragnap: a floppy ragdoll physics puzzle game"};
+  std::string content = DefaultContent().string();
+  std::string dataDir;
+  std::string remote;
+  bool headless = false;
+  std::string script;
+  std::string trace;
+  std::string screenshot;
+  int frames = 0;
+  cli.add_option("--content", content, "content folder");
+  cli.add_option("--data-dir", dataDir, "where settings and analytics are kept (headless: a fresh folder)");
+  cli.add_option("--remote-config", remote, "remote configuration JSON (default: content/remote_config.json)");
+  cli.add_flag("--headless", headless, "play a script with a fixed frame time, drawing nothing");
+  cli.add_option("--script", script, "headless script (JSON)");
+  cli.add_option("--trace", trace, "write every observable event here as JSON lines");
+  cli.add_option("--screenshot", screenshot, "save frame --frames (or the last one) as a PNG; needs a display");
+  cli.add_option("--frames", frames, "the frame to save with --screenshot");
+
+  CLI::App* check = cli.add_subcommand("check", "validate every content file");
+  std::string checkDir;
+  check->add_option("dir", checkDir, "content folder (default: --content)");
+
+  CLI::App* pose = cli.add_subcommand("pose", "write the start pose of a level's character");
+  std::string poseLevel;
+  std::string poseOut;
+  float settle = 0.0f;
+  pose->add_option("template", poseLevel, "level template, relative to the content folder")->required();
+  pose->add_option("--out", poseOut, "pose file to write")->required();
+  pose->add_option("--settle", settle, "seconds to let the character fall and settle first (0: as placed)");
+
+  CLI11_PARSE(cli, argc, argv);
+  engine::Log::SetConsole(!headless || trace.empty());
+
+  if (*check) return game::CheckContent(checkDir.empty() ? content : checkDir, std::cout);
+  if (*pose) return game::WritePose(content, poseLevel, poseOut, settle, std::cerr);
+  if (headless || !screenshot.empty()) {
+    if (headless && script.empty() && screenshot.empty()) {
+      std::fprintf(stderr, "ragnap: --headless needs --script (or --screenshot)\n");
+      return 2;
+    }
+    return Headless(content, dataDir, remote, script, trace, screenshot, frames);
+  }
+  return Play(content, dataDir, remote);
+}

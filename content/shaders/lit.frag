@@ -1,0 +1,65 @@
+#version 300 es
+// The house look: soft lambert from each light, a sky/ground hemisphere
+// ambient, and a faint rim so shapes read against the pale background.
+precision highp float;
+
+const int kMaxLights = 8;
+
+in vec3 v_worldPosition;
+in vec3 v_normal;
+in vec2 v_uv;
+
+uniform vec3 u_cameraPosition;
+// Scene ambient colour times its intensity (levels dim and restore it).
+uniform vec3 u_ambient;
+uniform int u_lightCount;
+// xyz: direction the light travels (directional) or position (point).
+uniform vec4 u_lightVector[kMaxLights];
+// rgb: colour times intensity; a: range in metres (point lights).
+uniform vec4 u_lightColor[kMaxLights];
+
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _EmissionColor;
+
+out vec4 fragColor;
+
+void main() {
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  vec4 albedo = _Color * texture(_MainTex, v_uv);
+  vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
+
+  // Hemisphere: surfaces facing up get the full ambient, facing down 75 %.
+  vec3 light = u_ambient * mix(0.75, 1.0, n.y * 0.5 + 0.5);
+  for (int i = 0; i < kMaxLights; ++i) {
+    if (i >= u_lightCount) break;
+    vec3 toLight;
+    float attenuation = 1.0;
+    if (u_lightVector[i].w == 0.0) {
+      toLight = -normalize(u_lightVector[i].xyz);
+    } else {
+      vec3 offset = u_lightVector[i].xyz - v_worldPosition;
+      float distance = length(offset);
+      toLight = offset / max(distance, 1e-4);
+      float fade = clamp(1.0 - distance / u_lightColor[i].a, 0.0, 1.0);
+      attenuation = fade * fade;
+    }
+    // Wrapped lambert: the terminator is soft, the shadow side never black.
+    // 0.65 keeps a full sun plus the ambient near 1 on a surface facing it.
+    float wrapped = max((dot(n, toLight) + 0.5) / 1.5, 0.0);
+    light += u_lightColor[i].rgb * (0.65 * wrapped * attenuation);
+  }
+
+  vec3 color = albedo.rgb * light;
+  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+  color += rim * 0.18 * (u_ambient + albedo.rgb * 0.5);
+#ifdef _EMISSION
+  color += _EmissionColor.rgb;
+#endif
+  // A soft shoulder above 0.8 so a bright sun and ambient together tint
+  // pale surfaces instead of blowing them out to white.
+  vec3 over = max(color - 0.8, 0.0);
+  color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+  fragColor = vec4(color, albedo.a);
+}

@@ -1,0 +1,23 @@
+#version 300 es
+// Lit surfaces: positions and normals to world space for per-pixel lighting.
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+
+uniform mat4 u_model;
+uniform mat4 u_viewProjection;
+uniform mat3 u_normalMatrix;
+// Scale in xy, offset in zw: the material's main texture tiling and scroll.
+uniform vec4 _MainTex_ST;
+
+out vec3 v_worldPosition;
+out vec3 v_normal;
+out vec2 v_uv;
+
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_worldPosition = world.xyz;
+  v_normal = u_normalMatrix * a_normal;
+  v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  gl_Position = u_viewProjection * world;
+}

@@ -1,0 +1,107 @@
+#include "engine/content/ContentChecker.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/content/Template.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+ContentChecker::ContentChecker() {
+  AddKind("templates/", &ContentChecker::CheckTemplate);
+  AddKind("levels/", &ContentChecker::CheckTemplate);
+}
+
+void ContentChecker::AddKind(std::string prefix, FileCheck check, std::string extension) {
+  // A later registration of the same prefix replaces the earlier one.
+  std::erase_if(kinds_, [&](const Kind& k) { return k.prefix == prefix && k.extension == extension; });
+  kinds_.push_back({std::move(prefix), std::move(extension), std::move(check)});
+}
+
+void ContentChecker::AddRule(Rule rule) { rules_.push_back(std::move(rule)); }
+
+const ContentChecker::Kind* ContentChecker::KindOf(const std::string& path) const {
+  const Kind* best = nullptr;
+  for (const Kind& k : kinds_) {
+    if (!path.starts_with(k.prefix) || !path.ends_with(k.extension)) continue;
+    if (!best || k.prefix.size() > best->prefix.size()) best = &k;
+  }
+  return best;
+}
+
+void ContentChecker::AddErrorLines(const std::string& message, std::vector<std::string>& errors) {
+  size_t begin = 0;
+  while (begin <= message.size()) {
+    const size_t end = std::min(message.find('\n', begin), message.size());
+    if (end > begin) errors.push_back(message.substr(begin, end - begin));
+    begin = end + 1;
+  }
+}
+
+void ContentChecker::CheckTemplate(Assets& assets, const std::string& path, std::vector<std::string>& errors) {
+  std::string error;
+  const std::shared_ptr<const TemplateAsset> asset = assets.Load<TemplateAsset>(path, error);
+  if (!asset) {
+    AddErrorLines(error, errors);
+    return;
+  }
+  Scene scratch;
+  scratch.SetAssets(&assets);
+  // Left building on purpose: Instantiate's own EndBuild then does not wake
+  // the copy, so no Awake, OnEnable or routine of the content's components runs.
+  scratch.BeginBuild();
+  BuildReport report;
+  Instantiate(scratch, assets, *asset, nullptr, &report);
+  errors.insert(errors.end(), report.errors.begin(), report.errors.end());
+  scratch.Clear();
+}
+
+ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) const {
+  Result result;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(root, ec)) {
+    result.errors.push_back(root.string() + ": not a content folder");
+    return result;
+  }
+  std::vector<std::string> paths;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.empty() && name[0] == '.') {  // editor and VCS files
+      if (it->is_directory()) it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file()) continue;
+    paths.push_back(std::filesystem::relative(it->path(), root).generic_string());
+  }
+  if (ec) result.errors.push_back(root.string() + ": cannot list the folder: " + ec.message());
+  std::sort(paths.begin(), paths.end());
+
+  Assets assets(root);
+  for (const std::string& path : paths) {
+    const Kind* kind = KindOf(path);
+    if (!kind) {
+      if (path.ends_with(".json")) result.warnings.push_back(path + ": no check knows this kind of file");
+      continue;
+    }
+    ++result.filesChecked;
+    // A checker is a tool, not the game: a check that throws is reported
+    // against its file and the others still run.
+    try {
+      kind->check(assets, path, result.errors);
+    } catch (const std::exception& e) {
+      result.errors.push_back(path + ": check failed: " + e.what());
+    }
+  }
+  for (const Rule& rule : rules_) {
+    try {
+      rule(assets, result.errors);
+    } catch (const std::exception& e) {
+      result.errors.push_back(std::string("(content rule): check failed: ") + e.what());
+    }
+  }
+  return result;
+}
+
+}  // namespace engine

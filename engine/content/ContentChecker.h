@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/Assets.h"
+
+namespace engine {
+
+/// Validates every file of a content folder, for `ragnap check`. Each file's
+/// kind comes from its path: a table of prefixes (a folder such as "poses/",
+/// or a whole path such as "catalogue.json"), the longest matching prefix
+/// winning. `templates/` and `levels/` are known from the start: each such file
+/// is built into a scratch scene that is never woken (no Awake, no systems),
+/// so the check runs no game code beyond constructors and field reading.
+/// Other layers add their kinds (the game: the catalogue, poses) and
+/// whole-content rules (catalogue limits).
+///
+/// Errors read `file: object path: field: reason`. A `.json` file that no
+/// kind claims is a warning, not an error (a stray file does not break the
+/// game, but is usually a typo in a folder name); other files that no kind
+/// claims (sprites, shaders, fonts) are not looked at.
+class ContentChecker {
+ public:
+  /// Checks one file; appends one message per fault.
+  using FileCheck = std::function<void(Assets& assets, const std::string& path, std::vector<std::string>& errors)>;
+  /// Checks across files (e.g. that every level a catalogue lists exists).
+  using Rule = std::function<void(Assets& assets, std::vector<std::string>& errors)>;
+
+  struct Result {
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    /// Files some kind claimed and checked.
+    int filesChecked = 0;
+    bool Ok() const { return errors.empty(); }
+  };
+
+  ContentChecker();
+
+  /// Files under `prefix` whose name ends with `extension` are checked by `check`.
+  void AddKind(std::string prefix, FileCheck check, std::string extension = ".json");
+  /// Files under `prefix` are loaded as assets of type T through the cache.
+  template <class T>
+  void AddAssetKind(std::string prefix) {
+    AddKind(std::move(prefix), [](Assets& assets, const std::string& path, std::vector<std::string>& errors) {
+      std::string error;
+      if (!assets.Load<T>(path, error)) AddErrorLines(error, errors);
+    });
+  }
+  void AddRule(Rule rule);
+
+  /// Checks every file under `root` (in path order), then runs the rules.
+  Result Run(const std::filesystem::path& root) const;
+
+  /// The check used for templates and levels.
+  static void CheckTemplate(Assets& assets, const std::string& path, std::vector<std::string>& errors);
+  /// Appends each line of a multi-line loader message as its own error.
+  static void AddErrorLines(const std::string& message, std::vector<std::string>& errors);
+
+ private:
+  struct Kind {
+    std::string prefix;
+    std::string extension;
+    FileCheck check;
+  };
+  const Kind* KindOf(const std::string& path) const;
+
+  std::vector<Kind> kinds_;
+  std::vector<Rule> rules_;
+};
+
+}  // namespace engine

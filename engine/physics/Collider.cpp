@@ -1,0 +1,46 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/content/FieldVisitor.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Collider::~Collider() = default;
+
+void Collider::Reflect(FieldVisitor& visitor) {
+  visitor.Visit("isTrigger", isTrigger_);
+  visitor.Visit("center", center_);
+}
+
+void Collider::OnEnable() {
+  if (PhysicsWorld* world = GetScene().Physics()) world->Add(*this);
+}
+
+void Collider::OnDisable() {
+  if (PhysicsWorld* world = GetScene().Physics()) world->Remove(*this);
+  state_ = nullptr;
+}
+
+void Collider::SetTrigger(bool trigger) { isTrigger_ = trigger; }
+
+void Collider::SetCenter(const glm::vec3& center) { center_ = center; }
+
+void Collider::ShapeChanged() {
+  // The world compares every collider's geometry before each step, so a
+  // setter needs to tell it nothing; this hook keeps that a detail.
+}
+
+RigidBody* Collider::AttachedRigidBody() const {
+  for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
+    for (RigidBody* body : t->GetSceneObject().GetComponents<RigidBody>()) {
+      if (body->Enabled()) return body;
+    }
+  }
+  return nullptr;
+}
+
+PhysicsWorld* Collider::World() const { return state_ ? GetScene().Physics() : nullptr; }
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/physics/SphereCollider.h"
+
+#include "engine/content/FieldVisitor.h"
+
+namespace engine {
+
+void SphereCollider::Reflect(FieldVisitor& visitor) {
+  Collider::Reflect(visitor);
+  visitor.Visit("radius", radius_);
+}
+
+Collider::Shape SphereCollider::GetShape() const {
+  Shape shape;
+  shape.kind = Shape::Kind::Sphere;
+  shape.radius = radius_;
+  return shape;
+}
+
+void SphereCollider::SetRadius(float radius) {
+  radius_ = radius;
+  ShapeChanged();
+}
+
+}  // namespace engine

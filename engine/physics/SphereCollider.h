@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A sphere; the radius scales with the largest axis of the lossy scale.
+class SphereCollider final : public Collider {
+  RAGNAP_COMPONENT(SphereCollider)
+
+ public:
+  void Reflect(FieldVisitor& visitor) override;
+  Shape GetShape() const override;
+
+  float Radius() const { return radius_; }
+  void SetRadius(float radius);
+
+ private:
+  float radius_ = 0.5f;
+};
+
+}  // namespace engine

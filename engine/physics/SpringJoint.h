@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/physics/Joint.h"
+
+namespace engine {
+
+/// An elastic link with slack: while the two anchor points are more than
+/// `maxDistance` apart (or less than `minDistance`) a force pulls them
+/// together (apart): spring * excess + damper * closing speed, in newtons,
+/// applied at the anchors every step. Breaks when that force exceeds the
+/// break force. Collision between the linked bodies follows enableCollision.
+class SpringJoint final : public Joint {
+  RAGNAP_COMPONENT(SpringJoint)
+
+ public:
+  void Reflect(FieldVisitor& visitor) override;
+
+  /// Newtons per world unit of stretch beyond maxDistance.
+  float Spring() const { return spring_; }
+  void SetSpring(float spring) { spring_ = spring; }
+  /// Newtons per world unit/s of closing speed, while the spring acts.
+  float Damper() const { return damper_; }
+  void SetDamper(float damper) { damper_ = damper; }
+  float MinDistance() const { return minDistance_; }
+  void SetMinDistance(float distance) { minDistance_ = distance; }
+  float MaxDistance() const { return maxDistance_; }
+  void SetMaxDistance(float distance) { maxDistance_ = distance; }
+  /// Kept for content; the force has no dead band beyond the distance limits.
+  float Tolerance() const { return tolerance_; }
+  void SetTolerance(float tolerance) { tolerance_ = tolerance; }
+
+  /// The force on the own body in the last step, world newtons.
+  const glm::vec3& CurrentForce() const { return currentForce_; }
+
+ private:
+  friend struct physics_detail::WorldImpl;
+  float spring_ = 10.0f;
+  float damper_ = 0.2f;
+  float minDistance_ = 0.0f;
+  float maxDistance_ = 0.0f;
+  float tolerance_ = 0.025f;
+  glm::vec3 currentForce_{0.0f};
+};
+
+}  // namespace engine

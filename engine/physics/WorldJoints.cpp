@@ -1,0 +1,223 @@
+// Joints: Bullet constraints for fixed and ragdoll joints, our own force for
+// spring joints, and breaking.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/RagdollJoint.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/physics/detail/WorldImpl.h"
+#include "engine/scene/Scene.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
+
+/// The joint's frame in its own object's space: x along the twist axis,
+/// y along the swing axis (made perpendicular), z completing the triad.
+btMatrix3x3 JointBasis(const Joint& joint) {
+  const auto* ragdoll = dynamic_cast<const RagdollJoint*>(&joint);
+  if (!ragdoll) return btMatrix3x3::getIdentity();
+  glm::vec3 x = ragdoll->Axis();
+  glm::vec3 y = ragdoll->SwingAxis();
+  if (glm::length(x) < 1e-6f) x = glm::vec3(1, 0, 0);
+  x = glm::normalize(x);
+  y -= x * glm::dot(x, y);
+  if (glm::length(y) < 1e-6f) {
+    // Swing axis along the twist axis: pick any perpendicular.
+    y = std::abs(x.y) < 0.9f ? glm::cross(glm::vec3(0, 1, 0), x) : glm::cross(glm::vec3(1, 0, 0), x);
+    y = glm::cross(x, y);
+  }
+  y = glm::normalize(y);
+  const glm::vec3 z = glm::cross(x, y);
+  return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+}
+
+}  // namespace
+
+void WorldImpl::DropConstraint(JointState& j) {
+  if (j.constraint) {
+    world.removeConstraint(j.constraint.get());
+    j.constraint.reset();
+  }
+  if (j.ignoredA && j.ignoredB) {
+    j.ignoredA->setIgnoreCollisionCheck(j.ignoredB, false);
+    j.ignoredB->setIgnoreCollisionCheck(j.ignoredA, false);
+  }
+  j.ignoredA = j.ignoredB = nullptr;
+  j.connected = false;
+  j.a = j.b = nullptr;
+}
+
+void WorldImpl::DetachJointsFrom(BodyState& b) {
+  for (auto& j : joints) {
+    if (!j->connected || (j->a != &b && j->b != &b)) continue;
+    DropConstraint(*j);
+    j->dirty = true;
+  }
+}
+
+void WorldImpl::ConnectJoint(JointState& j, BodyState* a, BodyState* b) {
+  Joint& joint = *j.joint;
+  if (!j.configured) {
+    // Anchors are read from the transforms, which PushTransforms has just
+    // made the bodies' poses too.
+    const Transform& own = joint.GetTransform();
+    const btTransform poseA = a->rb->getWorldTransform();
+    const glm::vec3 anchorWorld = own.TransformPoint(joint.Anchor());
+    j.frameA = btTransform(JointBasis(joint), poseA.inverse() * ToBt(anchorWorld));
+    const btMatrix3x3 worldBasis = poseA.getBasis() * j.frameA.getBasis();
+    glm::vec3 connectedWorld = anchorWorld;
+    if (b) {
+      const Transform& other = b->body->GetTransform();
+      if (joint.AutoConfigureConnectedAnchor()) {
+        joint.connectedAnchor_ = other.InverseTransformPoint(anchorWorld);
+      } else {
+        connectedWorld = other.TransformPoint(joint.ConnectedAnchor());
+      }
+      const btTransform poseB = b->rb->getWorldTransform();
+      j.frameB = poseB.inverse() * btTransform(worldBasis, ToBt(connectedWorld));
+    } else {
+      if (joint.AutoConfigureConnectedAnchor()) {
+        joint.connectedAnchor_ = anchorWorld;
+      } else {
+        connectedWorld = joint.ConnectedAnchor();
+      }
+      j.frameB = btTransform(worldBasis, ToBt(connectedWorld));
+    }
+    j.configured = true;
+    j.configuredOwn = a->body;
+    j.configuredOther = b ? b->body : nullptr;
+  }
+  j.a = a;
+  j.b = b;
+  j.connected = true;
+  j.dirty = false;
+
+  if (dynamic_cast<SpringJoint*>(&joint)) {
+    // Our own force each step (ApplySprings); only the collision rule here.
+    if (b && !joint.EnableCollision()) {
+      a->rb->setIgnoreCollisionCheck(b->rb.get(), true);
+      b->rb->setIgnoreCollisionCheck(a->rb.get(), true);
+      j.ignoredA = a->rb.get();
+      j.ignoredB = b->rb.get();
+    }
+    return;
+  }
+  btRigidBody& bodyB = b ? *b->rb : btTypedConstraint::getFixedBody();
+  auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->rb, bodyB, j.frameA, j.frameB, RO_XYZ);
+  constraint->setLinearLowerLimit(btVector3(0, 0, 0));
+  constraint->setLinearUpperLimit(btVector3(0, 0, 0));
+  bool disableCollision = !joint.EnableCollision();
+  if (const auto* ragdoll = dynamic_cast<const RagdollJoint*>(&joint)) {
+    const float low = std::min(ragdoll->LowTwistLimit(), ragdoll->HighTwistLimit()) * kDegrees;
+    const float high = std::max(ragdoll->LowTwistLimit(), ragdoll->HighTwistLimit()) * kDegrees;
+    const float swing1 = std::abs(ragdoll->Swing1Limit()) * kDegrees;
+    const float swing2 = std::abs(ragdoll->Swing2Limit()) * kDegrees;
+    constraint->setAngularLowerLimit(btVector3(low, -swing1, -swing2));
+    constraint->setAngularUpperLimit(btVector3(high, swing1, swing2));
+    disableCollision = true;
+  } else {
+    constraint->setAngularLowerLimit(btVector3(0, 0, 0));
+    constraint->setAngularUpperLimit(btVector3(0, 0, 0));
+  }
+  constraint->setBreakingImpulseThreshold(std::min(joint.BreakForce(), joint.BreakTorque()) * stepSeconds);
+  world.addConstraint(constraint.get(), disableCollision);
+  j.constraint = std::move(constraint);
+}
+
+void WorldImpl::SyncJoints() {
+  for (auto& state : joints) {
+    JointState& j = *state;
+    Joint& joint = *j.joint;
+    if (joint.broken_) continue;
+    RigidBody* own = nullptr;
+    for (RigidBody* body : joint.GetSceneObject().GetComponents<RigidBody>()) {
+      if (body->state_) own = body;
+    }
+    RigidBody* other = joint.ConnectedBody();
+    if (j.configured && (own != j.configuredOwn || other != j.configuredOther)) {
+      // A different link: anchors are configured afresh.
+      j.configured = false;
+      j.dirty = true;
+    }
+    BodyState* a = StateOf(own);
+    BodyState* b = StateOf(other);
+    const bool ready = a && a->inWorld && (!other || (b && b->inWorld)) && a != b;
+    if (!ready) {
+      if (j.connected) DropConstraint(j);
+      continue;
+    }
+    if (j.dirty || !j.connected || j.a != a || j.b != b) {
+      DropConstraint(j);
+      ConnectJoint(j, a, b);
+    }
+    if (j.constraint) {
+      j.constraint->setBreakingImpulseThreshold(std::min(joint.BreakForce(), joint.BreakTorque()) * stepSeconds);
+    }
+  }
+}
+
+void WorldImpl::ApplySprings(float /*seconds*/) {
+  for (auto& state : joints) {
+    JointState& j = *state;
+    if (!j.connected || j.constraint) continue;
+    auto* spring = dynamic_cast<SpringJoint*>(j.joint);
+    if (!spring || spring->broken_) continue;
+    btRigidBody& a = *j.a->rb;
+    const btVector3 pointA = a.getWorldTransform() * j.frameA.getOrigin();
+    const btVector3 pointB = j.b ? j.b->rb->getWorldTransform() * j.frameB.getOrigin() : j.frameB.getOrigin();
+    const btVector3 armA = pointA - a.getCenterOfMassPosition();
+    btVector3 velocityB(0, 0, 0);
+    btVector3 armB(0, 0, 0);
+    if (j.b) {
+      armB = pointB - j.b->rb->getCenterOfMassPosition();
+      velocityB = j.b->rb->getVelocityInLocalPoint(armB);
+    }
+    const btVector3 delta = pointB - pointA;
+    const float distance = delta.length();
+    float stretch = 0.0f;
+    if (distance > spring->MaxDistance()) {
+      stretch = distance - spring->MaxDistance();
+    } else if (distance < spring->MinDistance()) {
+      stretch = distance - spring->MinDistance();
+    }
+    btVector3 force(0, 0, 0);
+    if (stretch != 0.0f && distance > 1e-6f) {
+      const btVector3 direction = delta / distance;
+      // Positive while the anchors move apart: the damper then adds to the pull.
+      const float separating = direction.dot(velocityB - a.getVelocityInLocalPoint(armA));
+      force = direction * (spring->Spring() * stretch + spring->Damper() * separating);
+    }
+    spring->currentForce_ = ToGlm(force);
+    if (force.length() > spring->BreakForce()) {
+      spring->broken_ = true;
+      continue;
+    }
+    if (force.isZero()) continue;
+    if (!a.isStaticOrKinematicObject()) {
+      a.applyForce(force, armA);
+      a.activate(true);
+    }
+    if (j.b && !j.b->rb->isStaticOrKinematicObject()) {
+      j.b->rb->applyForce(-force, armB);
+      j.b->rb->activate(true);
+    }
+  }
+}
+
+void WorldImpl::PollBrokenJoints() {
+  for (auto& state : joints) {
+    JointState& j = *state;
+    Joint& joint = *j.joint;
+    if (j.constraint && !j.constraint->isEnabled()) joint.broken_ = true;
+    if (!joint.broken_ || !j.connected) continue;
+    DropConstraint(j);
+    scene.Destroy(joint);
+  }
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,360 @@
+// Building Bullet objects from the components, and moving poses between the
+// scene's transforms and the bodies.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/detail/WorldImpl.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+// A PlaneCollider is a slab twice this thick (world units) lying under its
+// surface: the slab's top face is the collider's y = 0.
+constexpr float kPlaneHalfThickness = 0.05f;
+// Bullet's default convex margin, reduced for small shapes so they keep their size.
+constexpr float kDefaultMargin = 0.04f;
+constexpr float kSmallest = 1e-4f;
+
+bool SameShape(const Collider::Shape& a, const Collider::Shape& b) {
+  return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height &&
+         a.direction == b.direction;
+}
+
+bool IsIdentity(const btTransform& t) {
+  return t.getOrigin() == btVector3(0, 0, 0) && t.getBasis() == btMatrix3x3::getIdentity();
+}
+
+glm::vec3 LinearFactor(int constraints) {
+  return {(constraints & RigidBodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
+          (constraints & RigidBodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
+          (constraints & RigidBodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
+}
+
+glm::vec3 AngularFactor(int constraints) {
+  return {(constraints & RigidBodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
+          (constraints & RigidBodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
+          (constraints & RigidBodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
+std::unique_ptr<btCollisionShape> MakeBox(const glm::vec3& half) {
+  const glm::vec3 h = glm::max(half, glm::vec3(kSmallest));
+  auto box = std::make_unique<btBoxShape>(ToBt(h));
+  box->setMargin(std::min(kDefaultMargin, 0.2f * std::min({h.x, h.y, h.z})));
+  return box;
+}
+
+}  // namespace
+
+ColliderBuild WorldImpl::MeasureCollider(const ColliderState& c) const {
+  const Collider& collider = *c.collider;
+  const Transform& t = collider.GetTransform();
+  ColliderBuild m;
+  m.trigger = collider.IsTrigger();
+  m.shape = collider.GetShape();
+  m.center = collider.Center();
+  m.scale = t.LossyScale();
+  const glm::vec3 offset = m.center * m.scale;
+  if (c.owner) {
+    const Transform& bodyTransform = c.owner->body->GetTransform();
+    if (&bodyTransform == &t) {
+      // The common case (a bone's own capsule): no parent chain to walk.
+      m.position = offset;
+      return m;
+    }
+    const glm::quat inverse = glm::conjugate(bodyTransform.Rotation());
+    const glm::quat rotation = t.Rotation();
+    m.position = inverse * (t.Position() + rotation * offset - bodyTransform.Position());
+    m.rotation = inverse * rotation;
+    return m;
+  }
+  m.rotation = t.Rotation();
+  m.position = t.Position() + m.rotation * offset;
+  return m;
+}
+
+void WorldImpl::BuildColliderShape(ColliderState& c) {
+  const ColliderBuild& b = c.build;
+  const glm::vec3 s = glm::abs(b.scale);
+  const Collider::Shape& shape = b.shape;
+  btTransform shapeOffset = btTransform::getIdentity();
+  switch (shape.kind) {
+    case Collider::Shape::Kind::Box:
+      c.shape = MakeBox(0.5f * shape.size * s);
+      break;
+    case Collider::Shape::Kind::Sphere: {
+      const float radius = std::max(std::abs(shape.radius) * std::max({s.x, s.y, s.z}), kSmallest);
+      c.shape = std::make_unique<btSphereShape>(radius);
+      break;
+    }
+    case Collider::Shape::Kind::Capsule: {
+      const int axis = shape.direction;
+      const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      const float radius = std::max(std::abs(shape.radius) * across, kSmallest);
+      const float cylinder = std::max(std::abs(shape.height) * s[axis] - 2.0f * radius, 0.0f);
+      if (axis == 0) {
+        c.shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
+      } else if (axis == 2) {
+        c.shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+      } else {
+        c.shape = std::make_unique<btCapsuleShape>(radius, cylinder);
+      }
+      break;
+    }
+    case Collider::Shape::Kind::Plane:
+      c.shape = MakeBox(glm::vec3(0.5f * shape.size.x * s.x, kPlaneHalfThickness, 0.5f * shape.size.z * s.z));
+      shapeOffset.setOrigin(btVector3(0, -kPlaneHalfThickness, 0));
+      break;
+  }
+  c.local = ToBt(b.position, b.rotation) * shapeOffset;
+}
+
+btTransform WorldImpl::ColliderWorldTransform(const ColliderState& c) const {
+  if (c.owner) return c.owner->rb->getWorldTransform() * c.local;
+  return c.local;
+}
+
+void WorldImpl::PlaceColliderObject(ColliderState& c) {
+  c.object = std::make_unique<btCollisionObject>();
+  c.object->setCollisionShape(c.shape.get());
+  c.proxy.kind = c.build.trigger ? Proxy::Kind::Trigger : Proxy::Kind::Static;
+  c.proxy.body = c.owner;
+  c.proxy.collider = &c;
+  c.object->setUserPointer(&c.proxy);
+  if (c.build.trigger) {
+    c.object->setCollisionFlags(c.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  }
+  c.object->setWorldTransform(ColliderWorldTransform(c));
+  int group = kGroupStatic;
+  int mask = kMaskStatic;
+  if (c.build.trigger) {
+    group = c.owner ? kGroupBodyTrigger : kGroupStaticTrigger;
+    mask = c.owner ? kMaskBodyTrigger : kMaskStaticTrigger;
+  }
+  world.addCollisionObject(c.object.get(), group, mask);
+  c.objectInWorld = true;
+}
+
+void WorldImpl::RemoveColliderObject(ColliderState& c) {
+  if (c.object && c.objectInWorld) world.removeCollisionObject(c.object.get());
+  c.objectInWorld = false;
+  c.object.reset();
+}
+
+void WorldImpl::RemoveBodyFromWorld(BodyState& b) {
+  if (!b.inWorld) return;
+  DetachJointsFrom(b);
+  world.removeRigidBody(b.rb.get());
+  b.inWorld = false;
+  b.needsRebuild = true;
+}
+
+void WorldImpl::DetachBody(BodyState& b) {
+  RemoveBodyFromWorld(b);
+  b.rb->setCollisionShape(&b.empty);
+  b.compound.reset();
+  b.solids.clear();
+  b.needsRebuild = true;
+}
+
+void WorldImpl::ResolveStructure() {
+  structureDirty = false;
+  for (auto& state : colliders) {
+    ColliderState& c = *state;
+    BodyState* found = StateOf(c.collider->AttachedRigidBody());
+    if (found == c.owner) continue;
+    if (c.owner) DetachBody(*c.owner);
+    if (found) DetachBody(*found);
+    c.owner = found;
+    c.built = false;
+  }
+  writeOrder.clear();
+  for (auto& b : bodies) {
+    b->depth = 0;
+    for (const Transform* t = b->body->GetTransform().Parent(); t; t = t->Parent()) ++b->depth;
+    writeOrder.push_back(b.get());
+  }
+  std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                   [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+}
+
+void WorldImpl::CheckColliders() {
+  for (auto& state : colliders) {
+    ColliderState& c = *state;
+    const ColliderBuild m = MeasureCollider(c);
+    const ColliderBuild& b = c.build;
+    const bool geometry = !c.built || m.trigger != b.trigger || !SameShape(m.shape, b.shape) || m.center != b.center ||
+                          m.scale != b.scale;
+    if (geometry) {
+      // The owner's compound may hold the old shape: out with the body first.
+      if (c.owner) DetachBody(*c.owner);
+      RemoveColliderObject(c);
+      c.build = m;
+      BuildColliderShape(c);
+      c.built = true;
+      if (!c.owner || m.trigger) PlaceColliderObject(c);
+      continue;
+    }
+    if (m.position == b.position && m.rotation == b.rotation) continue;
+    // Moved by game code: a static collider goes there, a body's solid child
+    // means a new compound, a body's trigger follows in PushTransforms.
+    const btTransform oldLocal = c.local;
+    c.build.position = m.position;
+    c.build.rotation = m.rotation;
+    btTransform shapeOffset = b.shape.kind == Collider::Shape::Kind::Plane
+                                  ? btTransform(btQuaternion::getIdentity(), btVector3(0, -kPlaneHalfThickness, 0))
+                                  : btTransform::getIdentity();
+    c.local = ToBt(c.build.position, c.build.rotation) * shapeOffset;
+    if (!c.owner) {
+      c.object->setWorldTransform(c.local);
+    } else if (!c.build.trigger && !(oldLocal == c.local)) {
+      DetachBody(*c.owner);
+    }
+  }
+}
+
+void WorldImpl::ApplyBodySettings(BodyState& b) {
+  RigidBody& body = *b.body;
+  btRigidBody& rb = *b.rb;
+  const bool kinematic = body.IsKinematic();
+  const float mass = std::max(body.Mass(), 1e-3f);
+  rb.setLinearFactor(ToBt(LinearFactor(body.Constraints())));
+  rb.setAngularFactor(ToBt(AngularFactor(body.Constraints())));
+  if (kinematic) {
+    rb.setMassProps(0.0f, btVector3(0, 0, 0));
+    // Bullet marks a massless body static; a kinematic one must not be, or
+    // the world files it with the static objects and puts it to sleep.
+    rb.setCollisionFlags((rb.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                         ~btCollisionObject::CF_STATIC_OBJECT);
+  } else {
+    btVector3 inertia(0, 0, 0);
+    if (rb.getCollisionShape() == &b.empty) {
+      // No shape: a 0.1-unit solid ball's inertia, so torques stay finite.
+      inertia.setValue(0.004f * mass, 0.004f * mass, 0.004f * mass);
+    } else {
+      rb.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    }
+    rb.setMassProps(mass, inertia);
+    rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+  }
+  rb.updateInertiaTensor();
+  rb.setGravity(body.UseGravity() && !kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+  b.builtMass = body.Mass();
+  b.builtGravity = body.UseGravity();
+  b.builtConstraints = body.Constraints();
+  b.builtGravityVector = gravity;
+}
+
+void WorldImpl::RebuildBody(BodyState& b) {
+  RemoveBodyFromWorld(b);
+  b.rb->setCollisionShape(&b.empty);
+  b.compound.reset();
+  b.solids.clear();
+  for (auto& c : colliders) {
+    if (c->owner == &b && c->built && !c->build.trigger) b.solids.push_back(c.get());
+  }
+  if (b.solids.size() == 1 && IsIdentity(b.solids[0]->local)) {
+    // One shape at the body's origin: no compound, as a bare Bullet body would be.
+    b.rb->setCollisionShape(b.solids[0]->shape.get());
+  } else if (!b.solids.empty()) {
+    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    for (ColliderState* c : b.solids) b.compound->addChildShape(c->local, c->shape.get());
+    b.rb->setCollisionShape(b.compound.get());
+  }
+  const bool kinematic = b.body->IsKinematic();
+  const bool wasKinematic = b.builtKinematic;
+  ApplyBodySettings(b);
+  if (kinematic) {
+    b.rb->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    if (wasKinematic) {
+      // A kinematic body's velocity is Bullet's estimate of its motion; the
+      // released body starts from rest.
+      b.rb->setLinearVelocity(btVector3(0, 0, 0));
+      b.rb->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    b.rb->forceActivationState(ACTIVE_TAG);
+    b.rb->setDeactivationTime(0.0f);
+  }
+  b.builtKinematic = kinematic;
+  b.rb->setInterpolationWorldTransform(b.rb->getWorldTransform());
+  world.addRigidBody(b.rb.get(), BodyGroup(b), BodyMask(b));
+  b.inWorld = true;
+  b.needsRebuild = false;
+  for (auto& c : colliders) {
+    if (c->owner == &b && c->object) c->object->setWorldTransform(ColliderWorldTransform(*c));
+  }
+}
+
+void WorldImpl::Sync() {
+  if (structureDirty) ResolveStructure();
+  CheckColliders();
+  for (auto& state : bodies) {
+    BodyState& b = *state;
+    if (b.inWorld && b.builtKinematic != b.body->IsKinematic()) b.needsRebuild = true;
+    if (b.needsRebuild || !b.inWorld) {
+      RebuildBody(b);
+    } else if (b.builtMass != b.body->Mass() || b.builtGravity != b.body->UseGravity() ||
+               b.builtConstraints != b.body->Constraints() || b.builtGravityVector != gravity) {
+      ApplyBodySettings(b);
+      if (b.Dynamic()) b.rb->activate(true);
+    }
+  }
+  PushTransforms();
+  SyncJoints();
+}
+
+void WorldImpl::PushTransforms() {
+  for (auto& state : bodies) {
+    BodyState& b = *state;
+    if (!b.inWorld) continue;
+    const Transform& t = b.body->GetTransform();
+    const glm::vec3 position = t.Position();
+    const glm::quat rotation = t.Rotation();
+    const bool moved = position != b.syncedPosition || rotation != b.syncedRotation;
+    if (moved || b.hasMovePosition || b.hasMoveRotation) {
+      btTransform target = b.rb->getWorldTransform();
+      if (moved) {
+        target = ToBt(position, rotation);
+        b.syncedPosition = position;
+        b.syncedRotation = rotation;
+      }
+      if (b.hasMovePosition) target.setOrigin(ToBt(b.movePosition));
+      if (b.hasMoveRotation) target.setRotation(ToBt(b.moveRotation));
+      if (b.Dynamic()) {
+        // Teleport: no sweep, velocity kept.
+        b.rb->setCenterOfMassTransform(target);
+        b.rb->activate(true);
+        b.hasMovePosition = b.hasMoveRotation = false;
+      } else {
+        // Kinematic: Bullet derives its velocity from the old pose during the
+        // step, so it pushes what it meets. Move targets stay set until the
+        // step has written them back to the transform.
+        b.rb->setWorldTransform(target);
+      }
+    }
+  }
+  for (auto& state : colliders) {
+    ColliderState& c = *state;
+    if (c.owner && c.object && c.owner->inWorld) c.object->setWorldTransform(ColliderWorldTransform(c));
+  }
+}
+
+void WorldImpl::WriteBack() {
+  for (BodyState* b : writeOrder) {
+    if (!b->inWorld) continue;
+    if (!b->Dynamic() && !b->hasMovePosition && !b->hasMoveRotation) continue;
+    const btTransform& pose = b->rb->getWorldTransform();
+    Transform& t = b->body->GetTransform();
+    t.SetPositionAndRotation(ToGlm(pose.getOrigin()), glm::normalize(ToGlm(pose.getRotation())));
+    // What the transform reads back, so that only game code's writes count
+    // as moves before the next step.
+    b->syncedPosition = t.Position();
+    b->syncedRotation = t.Rotation();
+    b->hasMovePosition = b->hasMoveRotation = false;
+  }
+}
+
+}  // namespace engine::physics_detail

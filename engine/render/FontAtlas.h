@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// One glyph placed on screen: a rectangle in the item's pixels and where it
+/// sits in the atlas (0..1, v down).
+struct GlyphQuad {
+  glm::vec2 min;
+  glm::vec2 max;
+  glm::vec2 uvMin;
+  glm::vec2 uvMax;
+};
+
+/// A TTF baked once into a single-channel coverage atlas (Latin-1), and the
+/// text layout the UI draws with: greedy word wrap inside a rectangle, lines
+/// centred vertically, aligned left, centre or right. CPU only; the backend
+/// uploads `Pixels()`.
+class FontAtlas {
+ public:
+  /// Null with `error` set for an unreadable or non-TTF file.
+  static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& ttfFile, std::string& error);
+  static std::unique_ptr<FontAtlas> FromMemory(std::vector<uint8_t> ttf, std::string& error);
+  /// The first "*.ttf" under `contentRoot`/fonts (by name), else DejaVu Sans
+  /// from fonts-dejavu-core; empty when neither exists.
+  static std::filesystem::path FindFont(const std::filesystem::path& contentRoot);
+  ~FontAtlas();
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  /// Width() * Height() bytes of coverage, rows from the top.
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+
+  /// Glyphs for `text` (UTF-8; characters outside the atlas are skipped) at
+  /// `fontSize` pixels of line height, wrapped to the width of [min, max].
+  std::vector<GlyphQuad> Layout(std::string_view text, float fontSize, glm::vec2 min, glm::vec2 max,
+                                int alignment) const;
+  /// Width of one line of `text` at `fontSize`, no wrapping.
+  float MeasureLine(std::string_view text, float fontSize) const;
+
+  struct Data;
+
+ private:
+  FontAtlas();
+  std::unique_ptr<Data> data_;
+  std::vector<uint8_t> pixels_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace engine

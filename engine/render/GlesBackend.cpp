@@ -1,0 +1,767 @@
+#include "engine/render/GlesBackend.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/content/Assets.h"
+#include "engine/platform/Log.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxLights = 8;  // matches lit.frag
+
+struct UniformInfo {
+  GLint location = -1;
+  GLenum type = 0;
+  GLint size = 0;
+};
+
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, UniformInfo> uniforms;
+  /// Sampler uniforms in declaration order; unit i goes to the i-th.
+  std::vector<std::string> samplers;
+  /// The frame whose camera and lights it last received.
+  uint64_t frameUniforms = 0;
+
+  const UniformInfo* Find(const std::string& name) const {
+    auto it = uniforms.find(name);
+    return it != uniforms.end() ? &it->second : nullptr;
+  }
+  GLint Location(const std::string& name) const {
+    const UniformInfo* u = Find(name);
+    return u ? u->location : -1;
+  }
+};
+
+struct MeshBuffers {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+};
+
+struct UiVertex {
+  glm::vec2 position;
+  glm::vec2 uv;
+  glm::vec2 local;
+};
+
+bool IsPlainName(const std::string& name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+bool HasExtension(const char* name) {
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* ext = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (ext && std::strcmp(ext, name) == 0) return true;
+  }
+  return false;
+}
+
+// Handles written into shared assets (Texture, MeshData) carry the backend's
+// serial, so a second backend in the same process never trusts a stale one.
+uint32_t gNextSerial = 1;
+constexpr uint32_t kIndexBits = 20;
+
+}  // namespace
+
+struct GlesBackend::State {
+  Assets content{""};
+  uint32_t serial = 0;
+  uint64_t frame = 0;
+  std::map<std::string, Program> programs;  // by shader path and keywords
+  std::set<std::string> warned;
+  std::vector<MeshBuffers> meshes;
+  std::vector<GLuint> textures;
+  std::set<RenderTexture*> renderTextures;
+  GLenum renderTargetFormat = GL_RGBA32F;
+  bool floatLinear = false;
+  GLuint white = 0;
+  GLuint clampSampler = 0;
+  GLuint effectVao = 0, effectVbo = 0;
+  GLuint uiVao = 0, uiVbo = 0;
+  GLuint blitVao = 0;
+  std::unique_ptr<FontAtlas> font;
+  GLuint fontTexture = 0;
+  std::unique_ptr<Material> blitMaterial;
+
+  void WarnOnce(const std::string& line) {
+    if (warned.insert(line).second) Log::Warning(line);
+  }
+
+  std::string ReadSource(const std::string& path, std::string& error) const {
+    const std::filesystem::path full = content.Resolve(path, error);
+    if (full.empty()) return {};
+    std::ifstream in(full, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  static std::string WithDefines(const std::string& source, const std::vector<std::string>& keywords) {
+    std::string defines;
+    for (const std::string& k : keywords) {
+      if (IsPlainName(k)) defines += "#define " + k + " 1\n";
+    }
+    // #version must stay the first line.
+    const size_t lineEnd = source.find('\n');
+    if (source.rfind("#version", 0) == 0 && lineEnd != std::string::npos) {
+      return source.substr(0, lineEnd + 1) + defines + source.substr(lineEnd + 1);
+    }
+    return "#version 300 es\n" + defines + source;
+  }
+
+  static GLuint Compile(GLenum stage, const std::string& source, const std::string& file, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      std::array<char, 2048> log{};
+      glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+      error = file + ": does not compile: " + log.data();
+      glDeleteShader(shader);
+      return 0;
+    }
+    return shader;
+  }
+
+  /// The program for a shader path and keyword set; null (with a warning,
+  /// once) if it does not build.
+  Program* GetProgram(const std::string& shader, const std::vector<std::string>& keywords, std::string* errorOut = nullptr) {
+    std::string key = shader;
+    for (const std::string& k : keywords) key += "|" + k;
+    auto it = programs.find(key);
+    if (it != programs.end()) return it->second.id ? &it->second : nullptr;
+    Program& program = programs[key];
+    std::string error;
+    const std::string vertSource = ReadSource(shader + ".vert", error);
+    const std::string fragSource = vertSource.empty() ? std::string() : ReadSource(shader + ".frag", error);
+    GLuint vert = 0, frag = 0;
+    if (!vertSource.empty() && !fragSource.empty()) {
+      vert = Compile(GL_VERTEX_SHADER, WithDefines(vertSource, keywords), shader + ".vert", error);
+      if (vert) frag = Compile(GL_FRAGMENT_SHADER, WithDefines(fragSource, keywords), shader + ".frag", error);
+    }
+    if (vert && frag) {
+      program.id = glCreateProgram();
+      glAttachShader(program.id, vert);
+      glAttachShader(program.id, frag);
+      glLinkProgram(program.id);
+      GLint ok = 0;
+      glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+      if (!ok) {
+        std::array<char, 2048> log{};
+        glGetProgramInfoLog(program.id, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = shader + ": does not link: " + log.data();
+        glDeleteProgram(program.id);
+        program.id = 0;
+      }
+    }
+    if (vert) glDeleteShader(vert);
+    if (frag) glDeleteShader(frag);
+    if (!program.id) {
+      if (errorOut) *errorOut = error;
+      WarnOnce("shader " + error);
+      return nullptr;
+    }
+    GLint count = 0;
+    glGetProgramiv(program.id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+      std::array<char, 256> name{};
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(program.id, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), nullptr, &size, &type,
+                         name.data());
+      std::string uniformName(name.data());
+      const GLint location = glGetUniformLocation(program.id, uniformName.c_str());
+      if (const size_t bracket = uniformName.find('['); bracket != std::string::npos) uniformName.resize(bracket);
+      program.uniforms[uniformName] = {location, type, size};
+      if (type == GL_SAMPLER_2D) program.samplers.push_back(uniformName);
+    }
+    return &program;
+  }
+
+  GLuint CreateTexture(int width, int height, const uint8_t* rgba, bool repeat) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return id;
+  }
+
+  GLuint TextureOf(const Texture& texture) {
+    const uint32_t handle = texture.gpuHandle;
+    if (handle && (handle >> kIndexBits) == serial) return textures[(handle & ((1u << kIndexBits) - 1)) - 1];
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.pixels.size() < static_cast<size_t>(texture.width) * texture.height * 4) {
+      return white;
+    }
+    // Content textures repeat so that a scrolled main texture offset wraps around.
+    textures.push_back(CreateTexture(texture.width, texture.height, texture.pixels.data(), true));
+    texture.gpuHandle = (serial << kIndexBits) | static_cast<uint32_t>(textures.size());
+    return textures.back();
+  }
+
+  const MeshBuffers& MeshOf(const MeshData& mesh) {
+    const uint32_t handle = mesh.gpuHandle;
+    if (handle && (handle >> kIndexBits) == serial) return meshes[(handle & ((1u << kIndexBits) - 1)) - 1];
+    MeshBuffers b;
+    std::vector<float> interleaved;
+    interleaved.reserve(mesh.positions.size() * 8);
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+      const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
+      const glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+      interleaved.insert(interleaved.end(),
+                         {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    glGenVertexArrays(1, &b.vao);
+    glBindVertexArray(b.vao);
+    glGenBuffers(1, &b.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &b.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    b.count = static_cast<GLsizei>(mesh.indices.size());
+    meshes.push_back(b);
+    mesh.gpuHandle = (serial << kIndexBits) | static_cast<uint32_t>(meshes.size());
+    return meshes.back();
+  }
+
+  /// Creates the texture and framebuffer of a render texture on first use.
+  bool EnsureTarget(RenderTexture& target) {
+    if (target.gpuFramebuffer && renderTextures.count(&target)) return true;
+    GLuint texture = 0, framebuffer = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const bool full = renderTargetFormat == GL_RGBA32F;
+    glTexStorage2D(GL_TEXTURE_2D, 1, renderTargetFormat, target.Width(), target.Height());
+    // 32-bit float textures filter only with OES_texture_float_linear.
+    const GLint filter = (!full || floatLinear) ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      glDeleteFramebuffers(1, &framebuffer);
+      glDeleteTextures(1, &texture);
+      if (full) {
+        renderTargetFormat = GL_RGBA16F;
+        Log::Warning("render textures: RGBA32F colour targets are not available here; using RGBA16F (half floats)");
+        return EnsureTarget(target);
+      }
+      WarnOnce("render textures: no float colour target is available; render textures stay empty");
+      return false;
+    }
+    target.gpuTexture = texture;
+    target.gpuFramebuffer = framebuffer;
+    target.format_ = full ? RenderTexture::Format::RGBA32F : RenderTexture::Format::RGBA16F;
+    renderTextures.insert(&target);
+    // A new target starts transparent black, not with whatever memory held.
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+  }
+
+  GLuint TextureFor(const Material::TextureSlot& slot) {
+    if (slot.renderTexture) {
+      return EnsureTarget(*slot.renderTexture) ? slot.renderTexture->gpuTexture : white;
+    }
+    if (slot.texture) return TextureOf(*slot.texture);
+    return white;
+  }
+
+  /// Binds `material`'s properties to the uniforms `program` declares; names
+  /// the program does not have, or of another type, are skipped.
+  void ApplyMaterial(const Program& program, const Material& material, glm::vec4 tint,
+                     const std::map<std::string, GLuint>& overrides = {}) {
+    for (size_t unit = 0; unit < program.samplers.size(); ++unit) {
+      const std::string& name = program.samplers[unit];
+      GLuint id = white;
+      if (auto o = overrides.find(name); o != overrides.end()) {
+        id = o->second;
+      } else if (auto t = material.Textures().find(name); t != material.Textures().end()) {
+        id = TextureFor(t->second);
+      }
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+      glBindTexture(GL_TEXTURE_2D, id);
+      glUniform1i(program.Location(name), static_cast<GLint>(unit));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    const auto setVec4 = [&](const std::string& name, glm::vec4 v) {
+      const UniformInfo* u = program.Find(name);
+      if (u && u->type == GL_FLOAT_VEC4) glUniform4fv(u->location, 1, &v.x);
+    };
+    for (const auto& [name, value] : material.Colors()) {
+      if (name != "_Color") setVec4(name, value);
+    }
+    for (const auto& [name, value] : material.Vectors()) setVec4(name, value);
+    for (const auto& [name, value] : material.Floats()) {
+      const UniformInfo* u = program.Find(name);
+      if (u && u->type == GL_FLOAT) glUniform1f(u->location, value);
+    }
+    setVec4("_Color", material.GetColor("_Color") * tint);
+    const glm::vec2 scale = material.mainTextureScale, offset = material.MainTextureOffset();
+    setVec4("_MainTex_ST", glm::vec4(scale, offset));
+  }
+};
+
+GlesBackend::GlesBackend() : state_(std::make_unique<State>()) {}
+
+GlesBackend::~GlesBackend() {
+  State& s = *state_;
+  for (auto& [key, program] : s.programs) {
+    if (program.id) glDeleteProgram(program.id);
+  }
+  for (const MeshBuffers& b : s.meshes) {
+    glDeleteVertexArrays(1, &b.vao);
+    glDeleteBuffers(1, &b.vbo);
+    glDeleteBuffers(1, &b.ibo);
+  }
+  if (!s.textures.empty()) glDeleteTextures(static_cast<GLsizei>(s.textures.size()), s.textures.data());
+  for (RenderTexture* t : s.renderTextures) {
+    glDeleteFramebuffers(1, &t->gpuFramebuffer);
+    glDeleteTextures(1, &t->gpuTexture);
+    t->gpuFramebuffer = 0;
+    t->gpuTexture = 0;
+  }
+  glDeleteTextures(1, &s.white);
+  glDeleteTextures(1, &s.fontTexture);
+  glDeleteSamplers(1, &s.clampSampler);
+  for (GLuint vao : {s.effectVao, s.uiVao, s.blitVao}) glDeleteVertexArrays(1, &vao);
+  for (GLuint vbo : {s.effectVbo, s.uiVbo}) glDeleteBuffers(1, &vbo);
+}
+
+std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& contentRoot, std::string& error) {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    error = "no OpenGL ES context is current";
+    return nullptr;
+  }
+  int major = 0;
+  if (std::sscanf(version, "OpenGL ES %d", &major) != 1 || major < 3) {
+    error = std::string("OpenGL ES 3.0 is needed, the context is ") + version;
+    return nullptr;
+  }
+  std::unique_ptr<GlesBackend> backend(new GlesBackend());
+  State& s = *backend->state_;
+  s.content = Assets(contentRoot);
+  s.serial = gNextSerial++ & ((1u << (32 - kIndexBits)) - 1);
+  if (s.serial == 0) s.serial = gNextSerial++;
+  for (const char* shader : {"shaders/lit", "shaders/color", "shaders/ui", "shaders/blit"}) {
+    if (!s.GetProgram(shader, {}, &error)) return nullptr;
+  }
+  const uint8_t white[4] = {255, 255, 255, 255};
+  s.white = s.CreateTexture(1, 1, white, true);
+  glGenSamplers(1, &s.clampSampler);
+  glSamplerParameteri(s.clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(s.clampSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(s.clampSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(s.clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+  glGenVertexArrays(1, &s.effectVao);
+  glBindVertexArray(s.effectVao);
+  glGenBuffers(1, &s.effectVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, s.effectVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColoredVertex),
+                        reinterpret_cast<void*>(offsetof(ColoredVertex, color)));
+  glGenVertexArrays(1, &s.uiVao);
+  glBindVertexArray(s.uiVao);
+  glGenBuffers(1, &s.uiVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+  for (GLuint i = 0; i < 3; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(i * sizeof(glm::vec2)));
+  }
+  glGenVertexArrays(1, &s.blitVao);
+  glBindVertexArray(0);
+
+  s.renderTargetFormat = HasExtension("GL_EXT_color_buffer_float") ? GL_RGBA32F : GL_RGBA16F;
+  if (s.renderTargetFormat != GL_RGBA32F) {
+    Log::Warning("render textures: RGBA32F colour targets are not available here; using RGBA16F (half floats)");
+  }
+  s.floatLinear = HasExtension("GL_OES_texture_float_linear");
+  s.blitMaterial = std::make_unique<Material>("shaders/blit");
+
+  std::string fontError;
+  const std::filesystem::path fontFile = FontAtlas::FindFont(contentRoot);
+  if (fontFile.empty()) {
+    Log::Warning("fonts: no TTF in content fonts/ and no DejaVu Sans (fonts-dejavu-core); text is not drawn");
+  } else if (!(s.font = FontAtlas::Load(fontFile, fontError))) {
+    Log::Warning("fonts: " + fontError + "; text is not drawn");
+  } else {
+    glGenTextures(1, &s.fontTexture);
+    glBindTexture(GL_TEXTURE_2D, s.fontTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, s.font->Width(), s.font->Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 s.font->Pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  return backend;
+}
+
+void GlesBackend::DrawScene(const RenderFrame& frame) {
+  State& s = *state_;
+  ++s.frame;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frame.viewportSize.x, frame.viewportSize.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(frame.clearColor.x, frame.clearColor.y, frame.clearColor.z, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The view flips z (our cameras look along +Z), which mirrors the winding.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+  const glm::mat4 viewProjection = frame.projection * frame.view;
+  std::array<glm::vec4, kMaxLights> lightVector{};
+  std::array<glm::vec4, kMaxLights> lightColor{};
+  const int lightCount = std::min(static_cast<int>(frame.lights.size()), kMaxLights);
+  for (int i = 0; i < lightCount; ++i) {
+    const LightData& l = frame.lights[static_cast<size_t>(i)];
+    lightVector[static_cast<size_t>(i)] = l.directional ? glm::vec4(l.direction, 0.0f) : glm::vec4(l.position, 1.0f);
+    lightColor[static_cast<size_t>(i)] = glm::vec4(l.color, l.range);
+  }
+
+  const auto drawMesh = [&](const MeshDraw& draw) {
+    const Material& material = *draw.material;
+    Program* program = s.GetProgram(material.Shader(), material.Keywords());
+    if (!program) program = s.GetProgram(Material::kDefaultShader, {});
+    if (!program) return;
+    glUseProgram(program->id);
+    if (program->frameUniforms != s.frame) {
+      program->frameUniforms = s.frame;
+      glUniformMatrix4fv(program->Location("u_viewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+      glUniform3fv(program->Location("u_cameraPosition"), 1, &frame.cameraPosition.x);
+      glUniform3fv(program->Location("u_ambient"), 1, &frame.ambient.x);
+      glUniform1i(program->Location("u_lightCount"), lightCount);
+      glUniform4fv(program->Location("u_lightVector"), kMaxLights, &lightVector[0].x);
+      glUniform4fv(program->Location("u_lightColor"), kMaxLights, &lightColor[0].x);
+    }
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
+    glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, &draw.model[0][0]);
+    glUniformMatrix3fv(program->Location("u_normalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+    s.ApplyMaterial(*program, material, draw.tint);
+    const MeshBuffers& buffers = s.MeshOf(*draw.mesh);
+    glBindVertexArray(buffers.vao);
+    glDrawElements(GL_TRIANGLES, buffers.count, GL_UNSIGNED_INT, nullptr);
+  };
+
+  std::vector<const MeshDraw*> transparent;
+  for (const MeshDraw& draw : frame.meshes) {
+    if (!draw.mesh || !draw.material) continue;
+    if (draw.material->transparent || draw.tint.w < 1.0f) {
+      transparent.push_back(&draw);
+    } else {
+      drawMesh(draw);
+    }
+  }
+  if (!transparent.empty()) {
+    // Back to front by the object's origin: enough for a few props.
+    std::stable_sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+      const glm::vec3 pa(a->model[3]), pb(b->model[3]);
+      return glm::dot(pa - frame.cameraPosition, pa - frame.cameraPosition) >
+             glm::dot(pb - frame.cameraPosition, pb - frame.cameraPosition);
+    });
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const MeshDraw* draw : transparent) drawMesh(*draw);
+  }
+
+  if (!frame.effectTriangles.empty()) {
+    if (Program* program = s.GetProgram("shaders/color", {})) {
+      glUseProgram(program->id);
+      glUniformMatrix4fv(program->Location("u_viewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      glBindVertexArray(s.effectVao);
+      glBindBuffer(GL_ARRAY_BUFFER, s.effectVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.effectTriangles.size() * sizeof(ColoredVertex)),
+                   frame.effectTriangles.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(frame.effectTriangles.size()));
+    }
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+namespace {
+
+// Corners of [min, max] turned by `degrees` (clockwise on a y-down screen)
+// about the rectangle's centre `pivot`.
+glm::vec2 Turn(glm::vec2 p, glm::vec2 pivot, float degrees) {
+  if (degrees == 0.0f) return p;
+  const float a = glm::radians(degrees);
+  const float c = std::cos(a), sn = std::sin(a);
+  const glm::vec2 d = p - pivot;
+  return pivot + glm::vec2(d.x * c - d.y * sn, d.x * sn + d.y * c);
+}
+
+void PushUiQuad(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                glm::vec2 localMin, glm::vec2 localMax, glm::vec2 pivot, float degrees) {
+  const UiVertex a{Turn(min, pivot, degrees), uvMin, localMin};
+  const UiVertex b{Turn({max.x, min.y}, pivot, degrees), {uvMax.x, uvMin.y}, {localMax.x, localMin.y}};
+  const UiVertex c{Turn(max, pivot, degrees), uvMax, localMax};
+  const UiVertex d{Turn({min.x, max.y}, pivot, degrees), {uvMin.x, uvMax.y}, {localMin.x, localMax.y}};
+  out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+// Pixels of a w x h area (origin top left, y down) to clip space.
+glm::mat4 PixelsToClip(glm::vec2 size) {
+  glm::mat4 m(1.0f);
+  m[0][0] = 2.0f / size.x;
+  m[1][1] = -2.0f / size.y;
+  m[3][0] = -1.0f;
+  m[3][1] = 1.0f;
+  return m;
+}
+
+}  // namespace
+
+void GlesBackend::DrawUi(const UiDrawList& list, const glm::mat4& viewProjection, glm::ivec2 viewportSize) {
+  State& s = *state_;
+  if (list.items.empty()) return;
+  Program* program = s.GetProgram("shaders/ui", {});
+  if (!program) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, viewportSize.x, viewportSize.y);
+  glUseProgram(program->id);
+  glUniform1i(program->Location("u_texture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, s.clampSampler);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(s.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+  const glm::mat4 screenToClip = PixelsToClip(list.referenceSize);
+  std::vector<UiVertex> vertices;
+  // World canvases belong to the scene and go first, depth tested against it;
+  // screen canvases then lie over everything. Each keeps the list's order.
+  std::vector<const UiDrawItem*> ordered;
+  ordered.reserve(list.items.size());
+  for (const UiDrawItem& item : list.items) {
+    if (item.worldSpace) ordered.push_back(&item);
+  }
+  for (const UiDrawItem& item : list.items) {
+    if (!item.worldSpace) ordered.push_back(&item);
+  }
+  for (const UiDrawItem* itemPointer : ordered) {
+    const UiDrawItem& item = *itemPointer;
+    if (item.color.w <= 0.0f) continue;
+    vertices.clear();
+    const glm::vec2 pivot = 0.5f * (item.min + item.max);
+    GLuint texture = s.white;
+    bool coverage = false;
+    if (item.kind == UiDrawItem::Kind::Text) {
+      if (!s.font || item.text.empty()) continue;
+      texture = s.fontTexture;
+      coverage = true;
+      for (const GlyphQuad& g : s.font->Layout(item.text, item.fontSize, item.min, item.max, item.alignment)) {
+        PushUiQuad(vertices, g.min, g.max, g.uvMin, g.uvMax, {0, 0}, {1, 1}, pivot, item.rotation);
+      }
+    } else {
+      if (item.kind == UiDrawItem::Kind::Image && item.texture) texture = s.TextureOf(*item.texture);
+      PushUiQuad(vertices, item.min, item.max, item.uvMin, item.uvMax, {0, 0}, {1, 1}, pivot, item.rotation);
+    }
+    if (vertices.empty()) continue;
+    const glm::mat4 toClip = item.worldSpace ? viewProjection * item.canvasToWorld : screenToClip;
+    if (item.worldSpace) {
+      glEnable(GL_DEPTH_TEST);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    glUniformMatrix4fv(program->Location("u_pixelToClip"), 1, GL_FALSE, &toClip[0][0]);
+    glUniform4fv(program->Location("u_color"), 1, &item.color.x);
+    glUniform1f(program->Location("u_coverageFromRed"), coverage ? 1.0f : 0.0f);
+    glUniform1f(program->Location("u_radialFill"), item.kind == UiDrawItem::Kind::Image ? item.radialFill : 1.0f);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  }
+  glBindSampler(0, 0);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlesBackend::DrawGuiTextures(const std::vector<GuiTextureDraw>& draws, glm::ivec2 viewportSize) {
+  State& s = *state_;
+  if (draws.empty()) return;
+  Program* program = s.GetProgram("shaders/ui", {});
+  if (!program) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, viewportSize.x, viewportSize.y);
+  glUseProgram(program->id);
+  glUniform1i(program->Location("u_texture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(s.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+  const glm::mat4 toClip = PixelsToClip(glm::vec2(viewportSize));
+  glUniformMatrix4fv(program->Location("u_pixelToClip"), 1, GL_FALSE, &toClip[0][0]);
+  glUniform1f(program->Location("u_coverageFromRed"), 0.0f);
+  glUniform1f(program->Location("u_radialFill"), 1.0f);
+  std::vector<UiVertex> vertices;
+  for (const GuiTextureDraw& draw : draws) {
+    GLuint texture = s.white;
+    if (draw.renderTexture) {
+      auto* target = const_cast<RenderTexture*>(draw.renderTexture);
+      if (!s.EnsureTarget(*target)) continue;
+      texture = target->gpuTexture;
+    } else if (draw.texture) {
+      texture = s.TextureOf(*draw.texture);
+    }
+    vertices.clear();
+    const glm::vec2 min(draw.rect.x, draw.rect.y), max = min + glm::vec2(draw.rect.z, draw.rect.w);
+    PushUiQuad(vertices, min, max, {0, 0}, {1, 1}, {0, 0}, {1, 1}, min, 0.0f);
+    glUniform4fv(program->Location("u_color"), 1, &draw.tint.x);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  }
+  glBindVertexArray(0);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlesBackend::Blit(const Texture* texture, const RenderTexture* source, RenderTexture& destination,
+                       const Material* material) {
+  State& s = *state_;
+  if (source == &destination) {
+    s.WarnOnce("RenderTexture::Blit: source and destination are the same texture; nothing copied");
+    return;
+  }
+  if (!s.EnsureTarget(destination)) return;
+  GLuint sourceId = s.white;
+  if (source) {
+    auto* src = const_cast<RenderTexture*>(source);
+    if (s.EnsureTarget(*src)) sourceId = src->gpuTexture;
+  } else if (texture) {
+    sourceId = s.TextureOf(*texture);
+  }
+  const Material& m = material ? *material : *s.blitMaterial;
+  Program* program = s.GetProgram(m.Shader(), m.Keywords());
+  if (!program) program = s.GetProgram("shaders/blit", {});
+  if (!program) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, destination.gpuFramebuffer);
+  glViewport(0, 0, destination.Width(), destination.Height());
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(program->id);
+  s.ApplyMaterial(*program, m, glm::vec4(1.0f), {{"_MainTex", sourceId}});
+  glBindVertexArray(s.blitVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glEnable(GL_DEPTH_TEST);
+}
+
+bool GlesBackend::ReadRenderTexture(const RenderTexture& texture, std::vector<float>& rgba) {
+  State& s = *state_;
+  if (!texture.gpuFramebuffer || !s.renderTextures.count(const_cast<RenderTexture*>(&texture))) return false;
+  rgba.assign(static_cast<size_t>(texture.Width()) * texture.Height() * 4, 0.0f);
+  glBindFramebuffer(GL_FRAMEBUFFER, texture.gpuFramebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  // Row 0 is v = 0, which is the top of the image (content textures upload top row first).
+  glReadPixels(0, 0, texture.Width(), texture.Height(), GL_RGBA, GL_FLOAT, rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return glGetError() == GL_NO_ERROR;
+}
+
+bool GlesBackend::ReadFramebuffer(glm::ivec2 size, std::vector<uint8_t>& rgba, std::string& error) {
+  if (size.x <= 0 || size.y <= 0) {
+    error = "nothing drawn yet";
+    return false;
+  }
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(size.x) * size.y * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "glReadPixels failed (GL error " + std::to_string(e) + ")";
+    return false;
+  }
+  // GL's rows run bottom up; PNG rows top down. The picture is opaque.
+  rgba.resize(bottomUp.size());
+  const size_t row = static_cast<size_t>(size.x) * 4;
+  for (int y = 0; y < size.y; ++y) {
+    std::memcpy(&rgba[static_cast<size_t>(y) * row], &bottomUp[static_cast<size_t>(size.y - 1 - y) * row], row);
+  }
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+void GlesBackend::ReleaseRenderTexture(RenderTexture& texture) {
+  State& s = *state_;
+  if (!s.renderTextures.erase(&texture)) return;
+  glDeleteFramebuffers(1, &texture.gpuFramebuffer);
+  glDeleteTextures(1, &texture.gpuTexture);
+  texture.gpuFramebuffer = 0;
+  texture.gpuTexture = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+/// OpenGL ES 3.0 drawing into the context current on this thread (the SDL
+/// window's, see SdlApp). Shaders are content files under `contentRoot`
+/// ("shaders/lit.vert" ...); text uses the first TTF in content "fonts/",
+/// else DejaVu Sans from the system.
+class GlesBackend final : public RenderBackend {
+ public:
+  /// Null with `error` set when no GL ES 3 context is current or the built-in
+  /// shaders do not compile.
+  static std::unique_ptr<GlesBackend> Create(const std::filesystem::path& contentRoot, std::string& error);
+  ~GlesBackend() override;
+
+  bool DrawsPixels() const override { return true; }
+  void DrawScene(const RenderFrame& frame) override;
+  void DrawUi(const UiDrawList& list, const glm::mat4& viewProjection, glm::ivec2 viewportSize) override;
+  void DrawGuiTextures(const std::vector<GuiTextureDraw>& draws, glm::ivec2 viewportSize) override;
+  void Blit(const Texture* texture, const RenderTexture* source, RenderTexture& destination,
+            const Material* material) override;
+  bool ReadRenderTexture(const RenderTexture& texture, std::vector<float>& rgba) override;
+  bool ReadFramebuffer(glm::ivec2 size, std::vector<uint8_t>& rgba, std::string& error) override;
+  void ReleaseRenderTexture(RenderTexture& texture) override;
+
+  struct State;
+
+ private:
+  GlesBackend();
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Material;
+class RenderTexture;
+struct MeshData;
+struct Texture;
+struct UiDrawList;
+
+/// One light as the shaders see it, in world space.
+struct LightData {
+  bool directional = true;
+  /// Directional: the way the light travels. Point: unused.
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};
+  glm::vec3 position{0.0f};
+  /// Colour times intensity.
+  glm::vec3 color{1.0f};
+  float range = 10.0f;
+};
+
+/// One mesh to draw with one material.
+struct MeshDraw {
+  const MeshData* mesh = nullptr;
+  const Material* material = nullptr;
+  glm::mat4 model{1.0f};
+  /// Multiplied into the material's "_Color".
+  glm::vec4 tint{1.0f};
+};
+
+/// Camera-facing strips and quads built on the CPU (lines, particles), drawn
+/// unlit and alpha-blended after the meshes.
+struct ColoredVertex {
+  glm::vec3 position;
+  glm::vec4 color;
+};
+
+/// Everything a backend needs to draw one frame of the 3D scene.
+struct RenderFrame {
+  glm::ivec2 viewportSize{1080, 1920};
+  glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 cameraPosition{0.0f};
+  /// Ambient colour times ambient intensity.
+  glm::vec3 ambient{0.0f};
+  std::vector<LightData> lights;
+  std::vector<MeshDraw> meshes;
+  /// Triangles, three vertices each.
+  std::vector<ColoredVertex> effectTriangles;
+};
+
+/// An immediate-mode texture drawn over everything, in window pixels.
+struct GuiTextureDraw {
+  glm::vec4 rect{0.0f};  // x, y, w, h; origin top left
+  const Texture* texture = nullptr;
+  const RenderTexture* renderTexture = nullptr;
+  glm::vec4 tint{1.0f};
+};
+
+/// Where the Renderer's drawing goes. The null backend keeps nothing on the
+/// GPU and draws nothing; the GLES backend draws with OpenGL ES 3.0 into the
+/// current context's default framebuffer.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+
+  /// False for the null backend (tests check properties, not pixels).
+  virtual bool DrawsPixels() const = 0;
+  virtual void DrawScene(const RenderFrame& frame) = 0;
+  /// The UI list over the scene: world-space items first (through
+  /// `viewProjection`, depth tested against the scene), then screen-space
+  /// items scaled from the list's reference size to the viewport; each group
+  /// back to front in list order.
+  virtual void DrawUi(const UiDrawList& list, const glm::mat4& viewProjection, glm::ivec2 viewportSize) = 0;
+  virtual void DrawGuiTextures(const std::vector<GuiTextureDraw>& draws, glm::ivec2 viewportSize) = 0;
+  /// See RenderTexture::Blit; exactly one of the sources is set.
+  virtual void Blit(const Texture* texture, const RenderTexture* source, RenderTexture& destination,
+                    const Material* material) = 0;
+  virtual bool ReadRenderTexture(const RenderTexture& texture, std::vector<float>& rgba) = 0;
+  /// The default framebuffer, RGBA8, rows from the top. False if it cannot.
+  virtual bool ReadFramebuffer(glm::ivec2 size, std::vector<uint8_t>& rgba, std::string& error) = 0;
+  /// A render texture is going away: free its GPU copy.
+  virtual void ReleaseRenderTexture(RenderTexture& texture) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Scene.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+namespace engine {
+
+namespace {
+Renderer* gActive = nullptr;
+}  // namespace
+
+Renderer::Renderer(Scene& scene, std::unique_ptr<RenderBackend> backend)
+    : scene_(scene), backend_(std::move(backend)) {
+  assert(backend_);
+  scene_.AddSystem(*this);
+  scene_.SetRenderer(this);
+  previousActive_ = gActive;
+  gActive = this;
+}
+
+Renderer::~Renderer() {
+  // Pooled textures hold this backend's GPU objects: free them while it lives.
+  RenderTexture::ClearPool();
+  scene_.RemoveSystem(*this);
+  if (scene_.GetRenderer() == this) scene_.SetRenderer(nullptr);
+  if (gActive == this) gActive = previousActive_;
+}
+
+Renderer* Renderer::Active() { return gActive; }
+
+glm::ivec2 Renderer::FramebufferSize() const {
+  if (framebufferSize_.x > 0 && framebufferSize_.y > 0) return framebufferSize_;
+  const glm::vec2 screen = scene_.GetInput().ScreenSize();
+  return {std::max(1, static_cast<int>(screen.x)), std::max(1, static_cast<int>(screen.y))};
+}
+
+void Renderer::DrawTexture(glm::vec4 screenRect, const Texture* texture, glm::vec4 tint) {
+  if (texture) guiDraws_.push_back({screenRect, texture, nullptr, tint});
+}
+
+void Renderer::DrawTexture(glm::vec4 screenRect, const RenderTexture* texture, glm::vec4 tint) {
+  if (texture) guiDraws_.push_back({screenRect, nullptr, texture, tint});
+}
+
+namespace {
+
+void PushQuad(std::vector<ColoredVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec4 color) {
+  out.insert(out.end(), {{a, color}, {b, color}, {c, color}, {a, color}, {c, color}, {d, color}});
+}
+
+void AddLine(const LineRenderer& line, glm::vec3 cameraPosition, std::vector<ColoredVertex>& out) {
+  const float half = std::max(line.width, 0.0f) * 0.5f;
+  for (size_t i = 0; i + 1 < line.positions.size(); ++i) {
+    const glm::vec3 a = line.positions[i], b = line.positions[i + 1];
+    const glm::vec3 along = b - a;
+    if (glm::dot(along, along) < 1e-12f) continue;
+    // The strip's flat side faces the camera.
+    glm::vec3 side = glm::cross(along, cameraPosition - 0.5f * (a + b));
+    if (glm::dot(side, side) < 1e-12f) continue;
+    side = glm::normalize(side) * half;
+    PushQuad(out, a - side, b - side, b + side, a + side, line.color);
+  }
+}
+
+void AddParticles(const ParticleEffect& effect, glm::vec3 right, glm::vec3 up, std::vector<ColoredVertex>& out) {
+  for (const ParticleEffect::Particle& p : effect.Particles()) {
+    const float life = effect.lifetime > 0.0f ? std::clamp(p.age / effect.lifetime, 0.0f, 1.0f) : 1.0f;
+    // Shrink to half size and fade out over the lifetime: puffs dissolve rather than pop.
+    const float half = 0.5f * effect.size * (1.0f - 0.5f * life);
+    glm::vec4 color = effect.color;
+    color.w *= 1.0f - life;
+    const glm::vec3 r = right * half, u = up * half;
+    PushQuad(out, p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, color);
+  }
+}
+
+}  // namespace
+
+void Renderer::Collect(Camera* camera) {
+  RenderFrame& f = frame_;
+  f.viewportSize = FramebufferSize();
+  f.lights.clear();
+  f.meshes.clear();
+  f.effectTriangles.clear();
+  if (camera) {
+    f.view = camera->ViewMatrix();
+    f.projection = camera->ProjectionMatrix();
+    f.cameraPosition = camera->GetTransform().Position();
+    f.clearColor = camera->backgroundColor;
+  } else {
+    // No camera: an eye at the origin looking along +Z, like a default camera.
+    f.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
+    f.projection = glm::perspective(glm::radians(60.0f),
+                                    static_cast<float>(f.viewportSize.x) / static_cast<float>(f.viewportSize.y),
+                                    0.1f, 200.0f);
+    f.cameraPosition = glm::vec3(0.0f);
+    f.clearColor = backgroundColor;
+  }
+  f.ambient = glm::vec3(ambientColor) * std::max(ambientIntensity, 0.0f);
+
+  const glm::mat4 cameraToWorld = glm::inverse(f.view);
+  // View space x is right and y up on screen, whatever the handedness flip.
+  const glm::vec3 right = glm::normalize(glm::vec3(cameraToWorld[0]));
+  const glm::vec3 up = glm::normalize(glm::vec3(cameraToWorld[1]));
+
+  for (Component* c : scene_.AllComponents()) {
+    if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
+    if (auto* light = dynamic_cast<Light*>(c)) {
+      LightData data;
+      data.directional = light->type == Light::Type::Directional;
+      data.direction = glm::normalize(light->GetTransform().Forward());
+      data.position = light->GetTransform().Position();
+      data.color = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
+      data.range = std::max(light->range, 1e-3f);
+      f.lights.push_back(data);
+    } else if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
+      f.meshes.push_back({&renderer->Mesh(), &renderer->RenderMaterial(), renderer->GetTransform().LocalToWorld(),
+                          renderer->color});
+    } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
+      AddLine(*line, f.cameraPosition, f.effectTriangles);
+    } else if (auto* effect = dynamic_cast<ParticleEffect*>(c)) {
+      AddParticles(*effect, right, up, f.effectTriangles);
+    }
+  }
+}
+
+void Renderer::Render() {
+  Collect(Camera::Main(scene_));
+  backend_->DrawScene(frame_);
+}
+
+void Renderer::Present() {
+  backend_->DrawUi(uiList_, frame_.projection * frame_.view, frame_.viewportSize);
+  if (!guiDraws_.empty()) {
+    // OnGui speaks window pixels; the framebuffer may be denser (high-dpi screens).
+    const glm::vec2 screen = scene_.GetInput().ScreenSize();
+    const glm::vec2 scale = glm::vec2(frame_.viewportSize) / glm::max(screen, glm::vec2(1.0f));
+    for (GuiTextureDraw& draw : guiDraws_) draw.rect *= glm::vec4(scale, scale);
+  }
+  backend_->DrawGuiTextures(guiDraws_, frame_.viewportSize);
+  guiDraws_.clear();
+}
+
+void Renderer::OnComponentDestroyed(Component& component) {
+  // The kept frame points at materials the renderer owned.
+  if (dynamic_cast<MeshRenderer*>(&component)) frame_.meshes.clear();
+}
+
+bool Renderer::ReadScreenPixels(std::vector<uint8_t>& rgba, glm::ivec2& size, std::string& error) {
+  size = frame_.viewportSize;
+  return backend_->ReadFramebuffer(size, rgba, error);
+}
+
+bool Renderer::SaveScreenshot(const std::string& pngPath, std::string& error) {
+  std::vector<uint8_t> rgba;
+  glm::ivec2 size;
+  if (!ReadScreenPixels(rgba, size, error)) return false;
+  if (!stbi_write_png(pngPath.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
+    error = pngPath + ": cannot write the PNG";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

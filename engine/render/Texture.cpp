@@ -1,0 +1,38 @@
+#include "engine/render/Texture.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO  // content is read through Assets; stb never opens files itself
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+
+namespace engine {
+
+std::shared_ptr<Texture> AssetLoader<Texture>::Load(Assets& assets, const std::string& path, std::string& error) {
+  const std::filesystem::path full = assets.Resolve(path, error);
+  if (full.empty()) return nullptr;
+  std::ifstream in(full, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) {
+    error = path + ": empty or unreadable image";
+    return nullptr;
+  }
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* decoded = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  if (!decoded) {
+    error = path + ": not a readable image: " + stbi_failure_reason();
+    return nullptr;
+  }
+  auto texture = std::make_shared<Texture>();
+  texture->width = width;
+  texture->height = height;
+  texture->pixels.resize(static_cast<size_t>(width) * height * 4);
+  std::memcpy(texture->pixels.data(), decoded, texture->pixels.size());
+  stbi_image_free(decoded);
+  return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <vector>
+
+#include "engine/scene/SceneSystem.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Scene;
+class SceneObject;
+struct UiDrawList;
+
+/// Lays out and draws every active canvas, and sends pointer presses to
+/// buttons. Registers itself with the scene; unregisters when destroyed.
+///
+/// Timing, each frame, in its Render hook (after LateUpdate, before OnGui):
+///  1. if the pointer went down this frame, the topmost raycast target under
+///     it (an Image with raycastTarget, or a Button's own rectangle, in a
+///     screen-space canvas, all of whose fade groups block raycasts) takes
+///     the press: the nearest Button on it or above it (inside its canvas) is
+///     clicked if it is interactable; otherwise the press is absorbed. The
+///     press is not consumed: game code reading Input sees it as well (it
+///     already has, in Update). World-space canvases take no presses.
+///  2. sliders write their fill rectangles;
+///  3. the draw list is cleared and refilled back to front: world-space
+///     canvases, then screen-space ones, each group by sortingOrder (ties in
+///     scene order), each canvas in tree order (parents before children,
+///     components in order on an object). Items whose final alpha is 0 are
+///     left out.
+/// Screen-space items use the canvas' pixels scaled into the list's
+/// referenceSize (the first screen canvas's size; see Canvas); world-space
+/// items use their canvas' own pixels and canvasToWorld.
+class UiSystem final : public SceneSystem {
+ public:
+  /// `drawList` may be null (tests that only need layout and clicks).
+  UiSystem(Scene& scene, UiDrawList* drawList);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  void Render() override;
+
+  /// Clicks the Button on `buttonObject` as a press would, if it is
+  /// interactable (the headless runner's click). Returns whether it ran.
+  bool Click(SceneObject& buttonObject);
+  /// Window pixels (x, y, w, h) of the object's UI rectangle (its bounding
+  /// box when rotated); empty when it is not under an active screen-space canvas.
+  std::optional<glm::vec4> ScreenRect(const SceneObject& object) const;
+  /// Canvas pixels to window pixels for the canvas above `object` (screen space).
+  std::optional<glm::vec2> CanvasToWindow(const SceneObject& object, glm::vec2 canvasPoint) const;
+
+  /// Fills `list` from the current scene without handling input (Render does both).
+  void BuildDrawList(UiDrawList& list) const;
+  /// The object whose Button a press at `windowPoint` would reach, or null.
+  Button* ButtonAt(glm::vec2 windowPoint) const;
+
+ private:
+  std::vector<Canvas*> SortedCanvases() const;
+
+  Scene& scene_;
+  UiDrawList* drawList_;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "game/GameRuntime.h"
+
+#include <system_error>
+
+#include "engine/EngineComponents.h"
+#include "engine/content/Template.h"
+#include "engine/platform/Log.h"
+#include "engine/render/NullBackend.h"
+#include "game/GameComponents.h"
+#include "game/services/AccountConfig.h"
+#include "game/services/Kestrum.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/TQAdvertisementManager.h"
+
+namespace game {
+
+void RegisterEverything() {
+  static const bool registered = [] {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    return true;
+  }();
+  (void)registered;
+}
+
+GameRuntime::GameRuntime(GameOptions options, std::unique_ptr<engine::RenderBackend> backend)
+    : options_(std::move(options)),
+      assets_(options_.contentDir),
+      settings_(options_.dataDir / "settings.json"),
+      physics_(scene_),
+      renderer_(scene_, backend ? std::move(backend) : std::make_unique<engine::NullBackend>()),
+      ui_(scene_, &renderer_.UiList()),
+      loop_(scene_) {
+  scene_.SetAssets(&assets_);
+  scene_.SetSettings(&settings_);
+}
+
+std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::string& error) {
+  RegisterEverything();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.contentDir, ec)) {
+    error = "content folder not found: " + options.contentDir.string();
+    return nullptr;
+  }
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (!std::filesystem::is_directory(options.dataDir, ec)) {
+    error = "data folder cannot be made: " + options.dataDir.string();
+    return nullptr;
+  }
+  auto backend = std::move(options.backend);
+  std::unique_ptr<GameRuntime> runtime(new GameRuntime(std::move(options), std::move(backend)));
+  GameRuntime& r = *runtime;
+  r.settings_.Load();
+
+  RemoteConfig& remote = RemoteConfig::GetInstance();
+  remote.Clear();
+  const std::filesystem::path remoteFile =
+      r.options_.remoteConfig.empty() ? r.options_.contentDir / "remote_config.json" : r.options_.remoteConfig;
+  remote.LoadFile(remoteFile);
+  Kestrum::SetOutputFile(r.options_.dataDir / "analytics.jsonl");
+  AccountConfig::SetCurrent(AccountConfig::Load(r.options_.contentDir / "ads.json"));
+  TQAdvertisementManager& adverts = TQAdvertisementManager::Instance();
+  adverts.Reset();
+  adverts.SetFill(r.options_.adverts);
+  Haptics::SetCurrent(&r.haptics_);
+  Attribution::SetCurrent(&r.attribution_);
+  r.attribution_.SetOutputFile(r.options_.dataDir / "attribution.jsonl");
+
+  std::string loadError;
+  auto mainScene = r.assets_.Load<engine::TemplateAsset>(r.options_.mainScene, loadError);
+  if (!mainScene) {
+    error = "main scene: " + loadError;
+    return nullptr;
+  }
+  r.main_ = &engine::Instantiate(r.scene_, r.assets_, *mainScene);
+  return runtime;
+}
+
+GameRuntime::~GameRuntime() {
+  // Objects go while the systems they are registered with still exist.
+  scene_.Clear();
+  Kestrum::SetOutputFile({});
+  Haptics::SetCurrent(nullptr);
+  Attribution::SetCurrent(nullptr);
+  TQAdvertisementManager::Instance().Reset();
+}
+
+void GameRuntime::Save() {
+  if (!settings_.Save()) engine::Log::Warning("Settings could not be saved");
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/content/Assets.h"
+#include "engine/frame/FrameLoop.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiSystem.h"
+#include "game/services/AdvertFill.h"
+#include "game/services/RecordingAttribution.h"
+#include "game/services/RecordingHaptics.h"
+
+namespace game {
+
+struct GameOptions {
+  /// The content folder (main scene, catalogue, levels, templates...).
+  std::filesystem::path contentDir;
+  /// Where the settings store, analytics and attribution files live.
+  std::filesystem::path dataDir;
+  /// Remote configuration file; empty: the shipped content/remote_config.json.
+  std::filesystem::path remoteConfig;
+  /// Null: draw nothing (headless runs and tests).
+  std::unique_ptr<engine::RenderBackend> backend;
+  /// What the simulated advert mediation fills.
+  AdvertFill adverts;
+  /// The main scene, relative to the content folder.
+  std::string mainScene = "main.json";
+};
+
+/// Everything one run of the game stands on: content, settings, the scene
+/// with its physics, UI and renderer, the services, and the main scene built
+/// from content. The window and the headless runner both drive one of these.
+class GameRuntime {
+ public:
+  /// Null with `error` set when the content or the data folder cannot be used.
+  static std::unique_ptr<GameRuntime> Create(GameOptions options, std::string& error);
+  ~GameRuntime();
+  GameRuntime(const GameRuntime&) = delete;
+  GameRuntime& operator=(const GameRuntime&) = delete;
+
+  /// One frame of `seconds`.
+  void Frame(float seconds) { loop_.RunFrame(seconds); }
+
+  engine::Scene& Scene() { return scene_; }
+  engine::Assets& Assets() { return assets_; }
+  engine::SettingsStore& Settings() { return settings_; }
+  engine::PhysicsWorld& Physics() { return physics_; }
+  engine::UiSystem& Ui() { return ui_; }
+  engine::Renderer& Renderer() { return renderer_; }
+  engine::FrameLoop& Loop() { return loop_; }
+  /// The root of the main scene as built from content.
+  engine::SceneObject& Main() { return *main_; }
+  const GameOptions& Options() const { return options_; }
+  RecordingHaptics& Haptics() { return haptics_; }
+  RecordingAttribution& Attribution() { return attribution_; }
+
+  /// Saves the settings store (the app calls it on the way out).
+  void Save();
+
+ private:
+  GameRuntime(GameOptions options, std::unique_ptr<engine::RenderBackend> backend);
+
+  GameOptions options_;
+  // Desktop has no vibration motor and no attribution SDK: record both.
+  RecordingHaptics haptics_;
+  RecordingAttribution attribution_;
+  engine::Assets assets_;
+  engine::SettingsStore settings_;
+  engine::Scene scene_;
+  engine::PhysicsWorld physics_;
+  // The renderer draws the UI list at Present, after the UI system has
+  // filled it in its Render; so either registration order works.
+  engine::Renderer renderer_;
+  engine::UiSystem ui_;
+  engine::FrameLoop loop_;
+  engine::SceneObject* main_ = nullptr;
+};
+
+/// Registers engine and game components and the UI operations, once.
+void RegisterEverything();
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/headless/Script.h"
+
+namespace game {
+
+struct RunnerOptions {
+  std::filesystem::path contentDir;
+  /// Empty: a fresh folder, removed afterwards.
+  std::filesystem::path dataDir;
+  /// Empty: the shipped content/remote_config.json.
+  std::filesystem::path remoteConfig;
+  /// Empty: no trace file (lines still go to `captured`).
+  std::filesystem::path tracePath;
+  /// Render with OpenGL ES in a hidden window (screenshots); otherwise nothing is drawn.
+  bool drawPixels = false;
+  /// Save a PNG of frame `screenshotFrame` (1-based), or of the last frame when 0.
+  std::string screenshotPath;
+  int screenshotFrame = 0;
+  /// Every trace line, for tests.
+  std::vector<nlohmann::json>* captured = nullptr;
+};
+
+/// Plays a script against the real game with a fixed frame time and writes
+/// every observable event as JSON lines: log, analytics, attribution, advert,
+/// haptic, outcome, panel, level, dump, and a last "final" line.
+class HeadlessRunner {
+ public:
+  /// 0 when every step ran; 1 when a step could not be done (a waitFor timed
+  /// out, a click found no button...) with `error` saying which; 2 is left to
+  /// the caller for a script that does not parse.
+  static int Run(const Script& script, const RunnerOptions& options, std::string& error);
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/services/AdvertFill.h"
+
+namespace game {
+
+/// Where a pointer step aims: a point in reference pixels (1080 x 1920, origin
+/// top left), where an object is seen from the main camera, or where a world
+/// point is seen.
+struct PointerTarget {
+  enum class Kind { Screen, Object, World };
+  Kind kind = Kind::Screen;
+  glm::vec2 screen{0.0f};
+  std::string object;
+  glm::vec3 world{0.0f};
+};
+
+struct ScriptStep {
+  enum class Kind { Wait, Frames, Tap, Press, MoveTo, Release, Click, WaitFor, Dump, Key, Screenshot };
+  Kind kind = Kind::Wait;
+  float seconds = 0.0f;  // wait; moveTo "over"; waitFor "timeout"
+  int frames = 0;
+  PointerTarget target;  // tap, press, moveTo
+  std::string text;      // click path, waitFor condition, dump path, key name, screenshot file
+};
+
+/// A headless play script (see the README for the format).
+struct Script {
+  float frameTime = 1.0f / 60.0f;
+  std::map<std::string, int> settings;
+  nlohmann::json remoteConfig = nlohmann::json::object();
+  std::optional<nlohmann::json> adverts;
+  std::vector<ScriptStep> steps;
+
+  /// Parses a script; false with `error` = "script: step N: reason" (or
+  /// "script: field: reason") on any fault.
+  static bool Parse(const nlohmann::json& json, Script& out, std::string& error);
+};
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#include "game/input/JointController.h"
+
+#include "engine/content/FieldVisitor.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/FadeGroup.h"
+#include "game/character/Emoji.h"
+#include "game/input/Tutorial.h"
+#include "game/ui/HapticManager.h"
+#include "game/ui/UIHandler.h"
+
+namespace game {
+namespace {
+
+constexpr float kGrabRayLength = 100.0f;
+
+void Pulse() {
+  if (HapticManager::instance) HapticManager::instance->Haptic();
+}
+
+}  // namespace
+
+void JointController::Reflect(engine::FieldVisitor& v) {
+  v.Visit("layerMask", layerMask);
+  v.Visit("spring", spring);
+  v.Visit("damper", damper);
+  v.Visit("drag", drag);
+  v.Visit("angularDrag", angularDrag);
+  v.Visit("distance", distance);
+  v.Visit("height", height);
+  v.Visit("ready", ready);
+  v.Visit("springCount", springCount);
+}
+
+void JointController::Update() {
+  engine::Scene& scene = GetScene();
+  if (!scene.GetInput().GetPointerDown()) return;
+
+  if (UIHandler* ui = UIHandler::instance; ui && ui->playButton && ui->playButton->Alpha() == 1.0f) {
+    ui->StartStage(ui->playButton.Get());
+  }
+  if (!ready) return;
+
+  engine::Camera* camera = FindCamera();
+  engine::PhysicsWorld* physics = scene.Physics();
+  engine::RaycastHit hit{};
+  const bool grabbable = camera && physics &&
+                         physics->Raycast(camera->ScreenPointToRay(scene.GetInput().PointerPosition()),
+                                          kGrabRayLength, layerMask, hit) &&
+                         hit.collider && hit.collider->AttachedRigidBody() &&
+                         !hit.collider->AttachedRigidBody()->IsKinematic();
+  if (grabbable) {
+    if (!springJoint) {
+      engine::SceneObject& anchor =
+          scene.CreateObject("Rigidbody dragger-" + std::to_string(springCount), &GetTransform());
+      anchor.GetTransform().SetLocalPosition(glm::vec3(0.0f));
+      engine::RigidBody& body = anchor.AddComponent<engine::RigidBody>();
+      springJoint = &anchor.AddComponent<engine::SpringJoint>();
+      body.SetKinematic(true);
+      springCount += 1;
+    }
+    SetSpringJoint(hit);
+    moveFinished = false;
+    startPos = springJoint->ConnectedBody()->Position();
+    StartRoutine(DragObject());
+  }
+  if (emoji) emoji->FadeOut();
+}
+
+engine::Camera* JointController::FindCamera() const {
+  if (auto* own = GetSceneObject().GetComponent<engine::Camera>()) return own;
+  return engine::Camera::Main(GetScene());
+}
+
+void JointController::SetSpringJoint(const engine::RaycastHit& hit) {
+  springJoint->GetTransform().SetPosition(hit.point);
+  springJoint->SetAnchor(glm::vec3(0.0f));
+  springJoint->SetSpring(spring);
+  springJoint->SetDamper(damper);
+  springJoint->SetMaxDistance(distance);
+  springJoint->SetConnectedBody(hit.collider->AttachedRigidBody());
+}
+
+engine::Routine JointController::DragObject() {
+  CloseTutorial();
+  engine::Ref<engine::SpringJoint> joint = springJoint;
+  if (!joint || !joint->ConnectedBody()) {
+    Pulse();
+    co_return;
+  }
+  engine::RigidBody* body = joint->ConnectedBody();
+  const float oldDrag = body->Drag();
+  const float oldAngularDrag = body->AngularDrag();
+  body->SetDrag(drag);
+  body->SetAngularDrag(angularDrag);
+  grabbedRigidbody = body;
+  emoji = body->GetSceneObject().GetComponentInParent<Emoji>();
+  Pulse();
+
+  while (GetScene().GetInput().GetPointer()) {
+    if (joint) joint->GetTransform().SetPosition(ScreenToWorldPoint());
+    co_await engine::NextFrame{};
+  }
+
+  if (emoji) emoji->Show();
+  if (joint && joint->ConnectedBody()) {
+    engine::RigidBody* held = joint->ConnectedBody();
+    held->SetDrag(oldDrag);
+    held->SetAngularDrag(oldAngularDrag);
+    joint->SetConnectedBody(nullptr);
+  }
+  while (grabbedRigidbody && !grabbedRigidbody->IsSleeping() && !moveFinished) co_await engine::NextFrame{};
+  grabbedRigidbody = nullptr;
+  Pulse();
+}
+
+void JointController::CloseTutorial() {
+  if (Tutorial* tutorial = GetScene().FindObjectOfType<Tutorial>()) GetScene().Destroy(tutorial->GetSceneObject());
+}
+
+glm::vec3 JointController::ScreenToWorldPoint() const {
+  engine::Camera* camera = engine::Camera::Main(GetScene());
+  if (!camera || !springJoint) return startPos + glm::vec3(0.0f, height, 0.0f);
+  const float camY = camera->GetTransform().Position().y;
+  const float anchorY = springJoint->GetTransform().Position().y;
+  const glm::vec2 pointer = GetScene().GetInput().PointerPosition();
+  const glm::vec3 p = camera->ScreenToWorldPoint(glm::vec3(pointer, camY - anchorY));
+  return {p.x, startPos.y + height, p.z};
+}
+
+}  // namespace game

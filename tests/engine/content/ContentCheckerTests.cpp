@@ -1,0 +1,125 @@
+#include "engine/content/ContentChecker.h"
+#include "tests/engine/content/ContentTestTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using contenttest::Sleeper;
+using contenttest::SpeedData;
+using engine::Assets;
+using engine::ContentChecker;
+using Strings = std::vector<std::string>;
+
+std::string CheckerRoot() { return contenttest::FixtureRoot() + "/checker"; }
+
+/// What the game adds: its catalogue file, its pose folder and a whole-content limit.
+ContentChecker GameLikeChecker() {
+  ContentChecker checker;
+  checker.AddKind("catalogue.json", [](Assets& assets, const std::string& path, Strings& errors) {
+    nlohmann::json json;
+    std::string error;
+    if (!assets.ReadJson(path, json, error)) {
+      errors.push_back(error);
+      return;
+    }
+    const auto& levels = json["levels"];
+    for (size_t i = 0; i < levels.size(); ++i) {
+      std::string missing;
+      if (assets.Resolve(levels[i].get<std::string>(), missing).empty()) {
+        errors.push_back(path + ": (root): levels[" + std::to_string(i) + "]: " + missing);
+      }
+    }
+  });
+  checker.AddAssetKind<SpeedData>("poses/");
+  checker.AddRule([](Assets& assets, Strings& errors) {
+    nlohmann::json json;
+    std::string error;
+    if (!assets.ReadJson("catalogue.json", json, error)) return;
+    const size_t count = json["levels"].size();
+    const size_t limit = json["maxLevels"].get<size_t>();
+    if (count > limit) {
+      errors.push_back("catalogue.json: (root): levels: " + std::to_string(count) + " levels, more than maxLevels " +
+                       std::to_string(limit));
+    }
+  });
+  return checker;
+}
+
+TEST(ContentChecker, ReportsEveryFaultOfEveryKindInPathOrder) {
+  contenttest::RegisterTestComponents();
+  Sleeper::Awoken().clear();
+  const ContentChecker::Result result = GameLikeChecker().Run(CheckerRoot());
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(result.errors,
+            (Strings{
+                "catalogue.json: (root): levels[1]: levels/level9.json: file not found",
+                "levels/level1.json: Level 1/Clock: Holder.peer: dangling reference: \"Good/Child\" has no Holder",
+                "levels/level2.json: Level 2/Bed: template: missing template: templates/missing.json: file not found",
+                "poses/pose1.json: SpeedData: count: expected a whole number in 32-bit range, got a string",
+                "templates/broken.json: Broken: Holder.speeed: unknown field",
+                "templates/broken.json: Broken: components: unknown component type \"Nope\"",
+                "catalogue.json: (root): levels: 2 levels, more than maxLevels 1",
+            }));
+  // stray.json has no kind; readme.txt is not JSON; .hidden is skipped.
+  EXPECT_EQ(result.warnings, (Strings{"stray.json: no check knows this kind of file"}));
+  EXPECT_EQ(result.filesChecked, 7);
+  // The content's components were built but never woken.
+  EXPECT_TRUE(Sleeper::Awoken().empty());
+}
+
+TEST(ContentChecker, WithoutTheGamesKindsTheirFilesAreWarnings) {
+  contenttest::RegisterTestComponents();
+  const ContentChecker::Result result = ContentChecker().Run(CheckerRoot());
+  EXPECT_EQ(result.warnings, (Strings{"catalogue.json: no check knows this kind of file",
+                                      "poses/pose1.json: no check knows this kind of file",
+                                      "poses/pose2.json: no check knows this kind of file",
+                                      "stray.json: no check knows this kind of file"}));
+  EXPECT_EQ(result.errors.size(), 4u);
+  EXPECT_EQ(result.filesChecked, 4);
+}
+
+TEST(ContentChecker, LongestPrefixWinsAndAThrowingCheckIsReported) {
+  contenttest::RegisterTestComponents();
+  ContentChecker checker;
+  // A narrower kind inside templates/ takes its file from the template check.
+  checker.AddKind("templates/broken", [](Assets&, const std::string& path, Strings& errors) {
+    errors.push_back(path + ": (root): claimed");
+  });
+  checker.AddKind("poses/", [](Assets&, const std::string&, Strings&) {
+    throw std::runtime_error("boom");
+  });
+  const ContentChecker::Result result = checker.Run(CheckerRoot());
+  EXPECT_NE(std::find(result.errors.begin(), result.errors.end(), "templates/broken.json: (root): claimed"),
+            result.errors.end());
+  EXPECT_NE(std::find(result.errors.begin(), result.errors.end(), "poses/pose1.json: check failed: boom"),
+            result.errors.end());
+  EXPECT_EQ(std::count_if(result.errors.begin(), result.errors.end(),
+                          [](const std::string& e) { return e.starts_with("templates/broken.json: Broken:"); }),
+            0);
+}
+
+TEST(ContentChecker, CleanContentPassesAndAMissingFolderFails) {
+  contenttest::RegisterTestComponents();
+  ContentChecker checker;
+  // The template tests' own folder: its templates/ are sound (bed, room, awake_order);
+  // errors/ and data/ hold no registered kind, so they are warnings only.
+  const ContentChecker::Result clean = checker.Run(contenttest::FixtureRoot());
+  EXPECT_EQ(clean.errors, Strings{});
+  EXPECT_TRUE(clean.Ok());
+  EXPECT_EQ(clean.filesChecked, 3);
+  EXPECT_FALSE(clean.warnings.empty());
+
+  const ContentChecker::Result missing = checker.Run(contenttest::FixtureRoot() + "/no_such_folder");
+  EXPECT_FALSE(missing.Ok());
+  ASSERT_EQ(missing.errors.size(), 1u);
+  EXPECT_TRUE(missing.errors[0].ends_with("no_such_folder: not a content folder"));
+}
+
+}  // namespace

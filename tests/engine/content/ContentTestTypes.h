@@ -1,0 +1,96 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/Assets.h"
+#include "engine/content/FieldVisitor.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+
+namespace contenttest {
+
+/// The fixtures folder the content tests read, as their content root.
+inline std::string FixtureRoot() { return std::string(RAGNAP_SOURCE_DIR) + "/tests/fixtures/content"; }
+
+/// A small shared asset read through its fields.
+struct SpeedData : engine::Reflectable {
+  static constexpr std::string_view kAssetKind = "SpeedData";
+  float speed = 0.0f;
+  int count = 0;
+  void Reflect(engine::FieldVisitor& v) override {
+    v.Visit("speed", speed);
+    v.Visit("count", count);
+  }
+};
+
+/// One field of every kind content can set.
+class Holder : public engine::Behaviour {
+  RAGNAP_COMPONENT(Holder)
+
+ public:
+  enum class Mode { Idle, Run };
+
+  bool flag = false;
+  int count = 0;
+  float speed = 1.0f;
+  std::string label;
+  glm::vec3 offset{0.0f};
+  glm::vec4 colour{1.0f};
+  glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+  Mode mode = Mode::Idle;
+  engine::AssetRef<SpeedData> data;
+  engine::Ref<engine::SceneObject> target;
+  engine::Ref<engine::Transform> anchor;
+  engine::Ref<Holder> peer;
+  std::vector<engine::Ref<engine::SceneObject>> items;
+
+  void Reflect(engine::FieldVisitor& v) override {
+    v.Visit("flag", flag);
+    v.Visit("count", count);
+    v.Visit("speed", speed);
+    v.Visit("label", label);
+    v.Visit("offset", offset);
+    v.Visit("colour", colour);
+    v.Visit("turn", turn);
+    v.Visit("mode", mode, {"Idle", "Run"});
+    v.Visit("data", data);
+    v.Visit("target", target);
+    v.Visit("anchor", anchor);
+    v.Visit("peer", peer);
+    v.Visit("items", items);
+  }
+};
+
+/// Notes the order of Awake and what it could see at that moment.
+class Sleeper : public engine::Behaviour {
+  RAGNAP_COMPONENT(Sleeper)
+
+ public:
+  struct Seen {
+    std::string name;
+    bool palSet;
+    bool treeWhole;  // the last child of the root ("D") already existed
+  };
+  static std::vector<Seen>& Awoken() {
+    static std::vector<Seen> seen;
+    return seen;
+  }
+
+  engine::Ref<engine::SceneObject> pal;
+
+  void Reflect(engine::FieldVisitor& v) override { v.Visit("pal", pal); }
+  void Awake() override {
+    Awoken().push_back({GetSceneObject().Name(), static_cast<bool>(pal),
+                        GetTransform().Root().Find("D") != nullptr});
+  }
+};
+
+inline void RegisterTestComponents() {
+  engine::TypeRegistry::Global().Register<Holder>();
+  engine::TypeRegistry::Global().Register<Sleeper>();
+}
+
+}  // namespace contenttest

@@ -1,0 +1,255 @@
+#include "engine/content/Template.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Scene.h"
+#include "tests/engine/content/ContentTestTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using contenttest::FixtureRoot;
+using contenttest::Holder;
+using contenttest::Sleeper;
+using contenttest::SpeedData;
+using engine::Assets;
+using engine::BuildReport;
+using engine::Scene;
+using engine::SceneObject;
+using engine::TemplateAsset;
+using Strings = std::vector<std::string>;
+
+class TemplateTest : public ::testing::Test {
+ protected:
+  TemplateTest() : assets(FixtureRoot()) {
+    contenttest::RegisterTestComponents();
+    scene.SetAssets(&assets);
+  }
+
+  /// Builds `path` under the scene root; a file that cannot load fails the test.
+  SceneObject* Build(const std::string& path, BuildReport& report) {
+    std::string error;
+    auto asset = assets.Load<TemplateAsset>(path, error);
+    EXPECT_TRUE(asset) << error;
+    if (!asset) return nullptr;
+    return &engine::Instantiate(scene, assets, *asset, nullptr, &report);
+  }
+
+  Assets assets;
+  Scene scene;
+};
+
+TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndResolveInTheirOwnFile) {
+  BuildReport report;
+  SceneObject* room = Build("templates/room.json", report);
+  ASSERT_TRUE(room);
+  EXPECT_EQ(report.errors, Strings{});
+
+  SceneObject* bedA = scene.Find("Room/BedA");
+  SceneObject* bedB = scene.Find("Room/BedB");
+  SceneObject* lamp = scene.Find("Room/Lamp");
+  ASSERT_TRUE(bedA && bedB && lamp);
+  SceneObject* pillowA = scene.Find("Room/BedA/Pillow");
+  SceneObject* pillowB = scene.Find("Room/BedB/Pillow");
+  ASSERT_TRUE(pillowA && pillowB);
+
+  // An override sets one field of the nested root's component; the rest come from the nested file.
+  Holder* a = bedA->GetComponent<Holder>();
+  ASSERT_EQ(bedA->GetComponents<Holder>().size(), 1u);
+  EXPECT_EQ(a->label, "bed");
+  EXPECT_EQ(a->count, 5);
+  EXPECT_EQ(a->target.Get(), pillowA);  // the nested file's ref, inside this copy
+  // A list override replaces the whole list; its refs are relative to the including file.
+  ASSERT_EQ(a->items.size(), 3u);
+  EXPECT_EQ(a->items[0].Get(), lamp);
+  EXPECT_EQ(a->items[1].Get(), bedB);
+  EXPECT_EQ(a->items[2].Get(), pillowA);
+  EXPECT_EQ(bedA->GetTransform().LocalPosition(), glm::vec3(1, 0, 0));
+
+  // Overriding a ref with null clears it (the nested file's value does not come back).
+  Holder* b = bedB->GetComponent<Holder>();
+  EXPECT_FALSE(b->target);
+  ASSERT_EQ(b->items.size(), 2u);
+  EXPECT_EQ(b->items[0].Get(), pillowB);
+  EXPECT_EQ(b->items[1].Get(), bedB);
+  // The pillow's "." is its own file's root: its own bed.
+  EXPECT_EQ(pillowB->GetComponent<Holder>()->peer.Get(), b);
+  EXPECT_EQ(pillowA->GetComponent<Holder>()->peer.Get(), a);
+
+  // Every kind of field, read from the file.
+  Holder* l = lamp->GetComponent<Holder>();
+  EXPECT_EQ(lamp->Tag(), "Light");
+  EXPECT_EQ(lamp->Layer(), 2);
+  EXPECT_TRUE(l->flag);
+  EXPECT_FLOAT_EQ(l->speed, 2.5f);
+  EXPECT_EQ(l->offset, glm::vec3(1, 2, 3));
+  EXPECT_EQ(l->colour, glm::vec4(1, 0.5f, 0, 1));
+  EXPECT_NEAR(engine::QuatToEuler(l->turn).y, 359.0f, 1e-3f);
+  EXPECT_EQ(l->mode, Holder::Mode::Run);
+  ASSERT_TRUE(l->data);
+  EXPECT_FLOAT_EQ(l->data->speed, 4.5f);
+  EXPECT_EQ(l->target.Get(), pillowA);
+  EXPECT_EQ(l->anchor.Get(), &bedB->GetTransform());
+  EXPECT_EQ(l->peer.Get(), a);
+}
+
+TEST_F(TemplateTest, InstantiatingTwiceGivesIndependentCopiesSharingAssets) {
+  BuildReport report;
+  SceneObject* first = Build("templates/room.json", report);
+  SceneObject* second = Build("templates/room.json", report);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(report.Ok());
+  EXPECT_NE(first, second);
+  Holder* lamp1 = first->GetTransform().Find("Lamp")->GetSceneObject().GetComponent<Holder>();
+  Holder* lamp2 = second->GetTransform().Find("Lamp")->GetSceneObject().GetComponent<Holder>();
+  // Each copy's refs stay inside it.
+  EXPECT_EQ(lamp1->target.Get(), &first->GetTransform().Find("BedA/Pillow")->GetSceneObject());
+  EXPECT_EQ(lamp2->target.Get(), &second->GetTransform().Find("BedA/Pillow")->GetSceneObject());
+  lamp1->label = "changed";
+  EXPECT_EQ(lamp2->label, "lamp");
+  // Assets are loaded once and shared read-only.
+  EXPECT_EQ(lamp1->data.Get(), lamp2->data.Get());
+  std::string error;
+  EXPECT_EQ(assets.Load<SpeedData>("data/speed.json", error).get(), lamp1->data.Get());
+  // Destroying one copy leaves the other whole.
+  scene.Destroy(*first);
+  scene.FlushDestroyed();
+  EXPECT_TRUE(lamp2->target);
+  EXPECT_TRUE(lamp2->peer);
+  EXPECT_EQ(scene.Roots().size(), 1u);
+}
+
+TEST_F(TemplateTest, AwakeRunsAfterTheWholeTreeDepthFirstParentsFirst) {
+  Sleeper::Awoken().clear();
+  BuildReport report;
+  SceneObject* root = Build("templates/awake_order.json", report);
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(report.Ok());
+  const auto& seen = Sleeper::Awoken();
+  ASSERT_EQ(seen.size(), 4u);  // "Off" is inactive: not yet
+  const char* order[] = {"A", "B", "C", "D"};
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(order[i]);
+    EXPECT_EQ(seen[i].name, order[i]);
+    EXPECT_TRUE(seen[i].treeWhole);
+  }
+  EXPECT_TRUE(seen[3].palSet);  // references are resolved before any Awake
+  root->GetTransform().Find("Off")->GetSceneObject().SetActive(true);
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[4].name, "Off");
+}
+
+struct ErrorCase {
+  const char* file;
+  const char* message;  // exact, or a prefix when `prefixOnly`
+  bool prefixOnly = false;
+};
+const ErrorCase kErrorCases[] = {
+    {"errors/unknown_type.json", "errors/unknown_type.json: Root/Clock: components: unknown component type \"NoSuchThing\""},
+    {"errors/unknown_field.json", "errors/unknown_field.json: Root/Clock: Holder.speeed: unknown field"},
+    {"errors/unknown_key.json",
+     "errors/unknown_key.json: Root/Clock: rotation: unknown object key (one of name, tag, layer, active, position, "
+     "euler, scale, components, children, template)"},
+    {"errors/wrong_type.json",
+     "errors/wrong_type.json: Root: Holder.count: expected a whole number in 32-bit range, got a string"},
+    {"errors/wrong_vector.json", "errors/wrong_vector.json: Root/Clock: position: expected a list of 3 numbers"},
+    {"errors/wrong_enum.json", "errors/wrong_enum.json: Root: Holder.mode: expected one of Idle, Run, got a string"},
+    {"errors/wrong_name.json", "errors/wrong_name.json: Root/Object: name: expected a string"},
+    {"errors/wrong_ref.json",
+     "errors/wrong_ref.json: Root: Holder.target: expected { \"ref\": \"path\" } or { \"ref\": \"path\", "
+     "\"component\": \"Type\" } or null, got a string"},
+    {"errors/dangling_ref.json", "errors/dangling_ref.json: Root: Holder.target: dangling reference: no object \"Nowhere\""},
+    {"errors/dangling_component.json",
+     "errors/dangling_component.json: Root: Holder.peer: dangling reference: \"Child\" has no Holder"},
+    {"errors/dangling_in_list.json",
+     "errors/dangling_in_list.json: Root: Holder.items[1]: dangling reference: no object \"Gone\""},
+    {"errors/missing_nested.json",
+     "errors/missing_nested.json: Root/Bed: template: missing template: templates/nope.json: file not found"},
+    {"errors/self_include.json",
+     "errors/self_include.json: Loop/Again: template: \"errors/self_include.json\" includes itself"},
+    {"errors/cycle_a.json", "errors/cycle_b.json: B/ToA: template: \"errors/cycle_a.json\" includes itself"},
+    {"errors/escape_parent.json",
+     "errors/escape_parent.json: Root/Out: template: missing template: ../content/templates/bed.json: content paths "
+     "may not leave the content folder"},
+    {"errors/escape_absolute.json",
+     "errors/escape_absolute.json: Root/Out: template: missing template: /etc/hostname: content paths are relative "
+     "to the content folder"},
+    {"errors/missing_asset.json",
+     "errors/missing_asset.json: Root: Holder.data: SpeedData asset: data/none.json: file not found"},
+    {"errors/bad_asset.json",
+     "errors/bad_asset.json: Root: Holder.data: SpeedData asset: data/bad_speed.json: SpeedData: speed: expected a "
+     "number (or \"Infinity\"), got a string"},
+};
+
+TEST_F(TemplateTest, EachKindOfFaultGivesItsMessageAndTheTreeIsStillBuilt) {
+  engine::Log::SetConsole(false);
+  for (const ErrorCase& c : kErrorCases) {
+    SCOPED_TRACE(c.file);
+    BuildReport report;
+    SceneObject* root = Build(c.file, report);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(report.errors.size(), 1u) << (report.errors.empty() ? "" : report.errors[0]);
+    EXPECT_EQ(report.errors[0], c.message);
+    scene.Destroy(*root);
+    scene.FlushDestroyed();
+  }
+  engine::Log::SetConsole(true);
+}
+
+TEST_F(TemplateTest, WithoutAReportErrorsGoToTheLog) {
+  engine::LogCapture capture;
+  engine::Log::SetConsole(false);
+  std::string error;
+  auto asset = assets.Load<TemplateAsset>("errors/dangling_ref.json", error);
+  ASSERT_TRUE(asset);
+  engine::Instantiate(scene, assets, *asset);
+  engine::Log::SetConsole(true);
+  EXPECT_TRUE(capture.Contains("errors/dangling_ref.json: Root: Holder.target: dangling reference: no object \"Nowhere\""));
+}
+
+struct FileCase {
+  const char* file;
+  const char* error;
+};
+const FileCase kFileCases[] = {
+    {"errors/not_json.json", "errors/not_json.json: not valid JSON: "},
+    {"errors/not_a_tree.json", "errors/not_a_tree.json: a template is an object tree"},
+    {"templates/absent.json", "templates/absent.json: file not found"},
+};
+
+TEST_F(TemplateTest, UnreadableFilesAreRefusedWithTheirReason) {
+  for (const FileCase& c : kFileCases) {
+    SCOPED_TRACE(c.file);
+    std::string error;
+    EXPECT_FALSE(assets.Load<TemplateAsset>(c.file, error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+struct PathCase {
+  std::string path;
+  bool allowed;
+};
+
+TEST_F(TemplateTest, ContentPathsStayInsideTheContentFolder) {
+  // Each of the refused paths names a file that exists.
+  const PathCase cases[] = {
+      {"templates/bed.json", true},
+      {"./templates/bed.json", true},
+      {"../content/templates/bed.json", false},
+      {"templates/../templates/bed.json", false},
+      {FixtureRoot() + "/templates/bed.json", false},
+      {"", false},
+  };
+  for (const PathCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    const auto full = assets.Resolve(c.path, error);
+    EXPECT_EQ(!full.empty(), c.allowed) << error;
+    EXPECT_EQ(error.empty(), c.allowed);
+  }
+}
+
+}  // namespace

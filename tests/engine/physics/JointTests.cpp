@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "TestWorld.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/RagdollJoint.h"
+#include "engine/physics/SpringJoint.h"
+
+namespace physics_test {
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+/// The drag controller's set-up: a kinematic anchor with a spring to the
+/// grabbed body, connected at the touched point.
+struct Drag {
+  SceneObject* anchor;
+  SpringJoint* spring;
+};
+
+Drag Grab(TestWorld& w, RigidBody& body, glm::vec3 touched) {
+  SceneObject& anchor = w.scene.CreateObject("Rigidbody dragger-1");
+  anchor.GetTransform().SetPosition(touched);
+  anchor.AddComponent<RigidBody>().SetKinematic(true);
+  auto& spring = anchor.AddComponent<SpringJoint>();
+  spring.SetAnchor({0, 0, 0});
+  spring.SetSpring(50);
+  spring.SetDamper(5);
+  spring.SetMaxDistance(0.2f);
+  spring.SetConnectedBody(&body);
+  return {&anchor, &spring};
+}
+
+TEST(SpringJoints, DragsABodyTowardAMovingAnchorAndLetsGo) {
+  for (float mass : {1.0f, 4.0f, 10.0f}) {
+    SCOPED_TRACE(mass);
+    TestWorld w;
+    w.CreateFloor();
+    SceneObject& box = w.AddBox("Box", {0, 0.5f, 0}, glm::vec3(0.5f, 1.0f, 0.5f), mass);
+    RigidBody& body = *box.GetComponent<RigidBody>();
+    body.SetDrag(10);
+    body.SetAngularDrag(5);
+    w.Step();
+    const glm::vec3 touched{0.25f, 0.8f, 0};
+    Drag drag = Grab(w, body, touched);
+    w.Step();
+    // The spring holds the touched point, in the body's own space.
+    const glm::vec3 expected = box.GetTransform().InverseTransformPoint(touched);
+    EXPECT_NEAR(glm::distance(drag.spring->ConnectedAnchor(), expected), 0.0f, 0.02f);
+
+    // The finger moves 3 units along x and 0.6 up over two seconds.
+    for (int i = 1; i <= 100; ++i) {
+      const float t = static_cast<float>(i) / 100.0f;
+      drag.anchor->GetTransform().SetPosition(touched + glm::vec3(3.0f * t, 0.6f * t, 0));
+      w.Step();
+      const glm::vec3 p = box.GetTransform().Position();
+      ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    }
+    w.StepSeconds(1.5f);
+    const glm::vec3 held = box.GetTransform().TransformPoint(drag.spring->ConnectedAnchor());
+    const float gap = glm::distance(held, drag.anchor->GetTransform().Position());
+    // Hanging under its own weight: spring * (gap - 0.2) balances m * g.
+    EXPECT_LT(gap, 0.2f + mass * 9.81f / 50.0f + 0.1f);
+    EXPECT_GT(box.GetTransform().Position().x, 2.5f);
+    EXPECT_LT(glm::length(body.Velocity()), 0.5f);
+
+    // Let go: connected to nothing, the spring holds no body any more.
+    drag.spring->SetConnectedBody(nullptr);
+    const float before = box.GetTransform().Position().y;
+    w.StepSeconds(0.3f);
+    if (before > 0.6f) {
+      EXPECT_LT(box.GetTransform().Position().y, before - 0.1f);
+    }
+    EXPECT_EQ(drag.spring->ConnectedBody(), nullptr);
+  }
+}
+
+TEST(SpringJoints, BreaksWhenThePullExceedsItsBreakForce) {
+  struct Case {
+    float breakForce;
+    bool breaks;
+  };
+  for (const Case& c : {Case{kInfinity, false}, Case{1000.0f, false}, Case{5.0f, true}}) {
+    SCOPED_TRACE(c.breakForce);
+    TestWorld w;
+    SceneObject& pin = w.scene.CreateObject("Joint Object");
+    pin.GetTransform().SetPosition({0, 5, 0});
+    auto& pinBody = pin.AddComponent<RigidBody>();
+    pinBody.SetKinematic(true);
+    pinBody.SetConstraints(RigidBodyConstraints::FreezeAll);
+    SceneObject& part = w.AddBox("Part", {0, 5, 0}, glm::vec3(0.3f), 2.0f);
+    auto& spring = pin.AddComponent<SpringJoint>();
+    spring.SetConnectedBody(part.GetComponent<RigidBody>());
+    spring.SetBreakForce(c.breakForce);
+    spring.SetSpring(100);
+    w.StepSeconds(2.0f);
+    EXPECT_EQ(pin.GetComponent<SpringJoint>() == nullptr, c.breaks);
+    if (c.breaks) {
+      EXPECT_LT(part.GetTransform().Position().y, 0.0f);
+    } else {
+      // Hangs where spring * stretch = m * g: 0.196 units below the pin.
+      EXPECT_NEAR(part.GetTransform().Position().y, 5.0f - 2.0f * 9.81f / 100.0f, 0.01f);
+    }
+  }
+}
+
+TEST(FixedJoints, HoldUnderALargePullUnlessTheirBreakForceIsSmall) {
+  struct Case {
+    float breakForce;
+    bool breaks;
+  };
+  for (const Case& c : {Case{kInfinity, false}, Case{50.0f, true}}) {
+    SCOPED_TRACE(c.breakForce);
+    TestWorld w;
+    SceneObject& pin = w.scene.CreateObject("Joint Object");
+    pin.GetTransform().SetPosition({0, 5, 0});
+    auto& pinBody = pin.AddComponent<RigidBody>();
+    pinBody.SetKinematic(true);
+    pinBody.SetUseGravity(false);
+    pinBody.SetConstraints(RigidBodyConstraints::FreezeAll);
+    SceneObject& part = w.AddBox("Part", {0, 4.5f, 0}, glm::vec3(0.3f), 10.0f);
+    auto& joint = pin.AddComponent<FixedJoint>();
+    joint.SetConnectedBody(part.GetComponent<RigidBody>());
+    joint.SetBreakForce(c.breakForce);
+    RigidBody& partBody = *part.GetComponent<RigidBody>();
+    for (int i = 0; i < 50; ++i) {
+      partBody.AddForce({300, -2000, 0});
+      w.Step();
+    }
+    EXPECT_EQ(pin.GetComponent<FixedJoint>() == nullptr, c.breaks);
+    const float moved = glm::distance(part.GetTransform().Position(), glm::vec3(0, 4.5f, 0));
+    if (c.breaks) {
+      EXPECT_GT(moved, 1.0f);
+    } else {
+      EXPECT_LT(moved, 0.05f);
+    }
+  }
+}
+
+TEST(FixedJoints, ConnectedToNothingHoldsToTheWorld) {
+  TestWorld w;
+  SceneObject& box = w.AddBox("Box", {1, 3, 0});
+  box.AddComponent<FixedJoint>();
+  w.StepSeconds(1.0f);
+  EXPECT_NEAR(box.GetTransform().Position().y, 3.0f, 0.01f);
+  EXPECT_NEAR(box.GetTransform().Position().x, 1.0f, 0.01f);
+}
+
+TEST(FixedJoints, WaitForABodyOnTheirOwnObject) {
+  TestWorld w;
+  SceneObject& holder = w.scene.CreateObject("Holder");
+  holder.GetTransform().SetPosition({0, 3, 0});
+  holder.AddComponent<FixedJoint>();
+  w.Step(5);  // nothing to link yet; must not crash
+  auto& body = holder.AddComponent<RigidBody>();
+  holder.AddComponent<BoxCollider>();
+  w.StepSeconds(1.0f);
+  EXPECT_NEAR(holder.GetTransform().Position().y, 3.0f, 0.01f);
+  EXPECT_FALSE(body.IsKinematic());
+}
+
+TEST(RagdollJoints, KeepTheAnchorsTogetherAndLimitTheSwing) {
+  TestWorld w;
+  SceneObject& upper = w.AddBox("UpperArm", {0, 5, 0}, {0.2f, 1, 0.2f});
+  upper.GetComponent<RigidBody>()->SetKinematic(true);
+  SceneObject& lower = w.AddBox("LowerArm", {0, 4, 0}, {0.2f, 1, 0.2f});
+  auto& joint = lower.AddComponent<RagdollJoint>();
+  joint.SetAnchor({0, 0.5f, 0});
+  joint.SetAxis({0, 1, 0});
+  joint.SetSwingAxis({1, 0, 0});
+  joint.SetSwing1Limit(30);
+  joint.SetSwing2Limit(30);
+  joint.SetConnectedBody(upper.GetComponent<RigidBody>());
+  // Kick the lower arm sideways, hard.
+  w.Step();
+  lower.GetComponent<RigidBody>()->AddForceAtPosition({20, 0, 0}, {0, 3.5f, 0}, ForceMode::Impulse);
+  float widest = 0.0f;
+  for (int i = 0; i < 100; ++i) {
+    w.Step();
+    const glm::vec3 elbow = lower.GetTransform().TransformPoint({0, 0.5f, 0});
+    EXPECT_LT(glm::distance(elbow, glm::vec3(0, 4.5f, 0)), 0.05f);
+    const glm::vec3 down = lower.GetTransform().TransformDirection({0, -1, 0});
+    widest = std::max(widest, std::acos(std::clamp(-down.y, -1.0f, 1.0f)) * 57.2958f);
+  }
+  EXPECT_GT(widest, 15.0f);  // it did swing
+  EXPECT_LT(widest, 38.0f);  // but not past the 30 degree limit (plus a little give)
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -1,0 +1,222 @@
+#!/usr/bin/env python3
+"""Writes content/templates/sleeper.json and sleeper_bar.json, the character.
+
+Both are the same ragdoll with its reaction bubble (templates/bubble.json, or
+bubble_bar.json with the bar standing in for the face until the outcome).
+
+Run from the repository root: python3 tests/tools/make_sleeper_template.py
+The ragdoll is described here in a standing frame (metres; X to the
+character's right, Y up, Z forward) and laid on its back by the Hips' rotation
+(Euler [270, 0, 0]: head toward -Z, face up). Every bone's origin is its centre
+of mass, so each joint's anchor sits at the bone end it shares with its parent.
+Each bone's depth offset puts its back on the floor, so the lying template
+starts at rest. Hand edits to the JSON are fine; rerun only to rebuild it.
+"""
+import json
+import os
+
+# Pyjamas and skin.
+TOP = [0.55, 0.70, 0.95, 1]
+PANTS = [0.36, 0.50, 0.86, 1]
+SKIN = [1.00, 0.82, 0.68, 1]
+HAIR = [0.42, 0.27, 0.16, 1]
+CAP = [0.85, 0.25, 0.30, 1]
+WHITE = [0.97, 0.97, 0.95, 1]
+DARK = [0.20, 0.14, 0.12, 1]
+
+# Lying, the hips' back rests this high above the character's root.
+BACK = 0.005
+HIPS_HALF_DEPTH = 0.10
+
+
+def depth(back):
+    """Standing-frame z of a bone whose back is `back` behind its centre, so it rests on the floor."""
+    return round(back - HIPS_HALF_DEPTH, 4)
+
+
+def capsule(radius, height):
+    return {"type": "CapsuleCollider", "radius": radius, "height": height, "direction": 1}
+
+
+def box(size):
+    return {"type": "BoxCollider", "size": size}
+
+
+def sphere(radius):
+    return {"type": "SphereCollider", "radius": radius}
+
+
+def mesh(kind, scale, colour, position=(0, 0, 0), euler=None, name="Mesh"):
+    node = {"name": name, "position": list(position), "scale": list(scale),
+            "components": [{"type": "MeshRenderer", "mesh": kind, "color": colour}]}
+    if euler:
+        node["euler"] = list(euler)
+    return node
+
+
+# name, parent, centre (standing frame), collider, mass, pivot (standing frame, shared with the
+# parent), joint limits (axis, swingAxis, lowTwist, highTwist, swing1, swing2), visuals.
+# Twist runs about the bend axis X: negative bends forward (arms and thighs up when lying),
+# positive backward (knees). Swing1 is sideways about Z, swing2 a turn about the bone.
+BONES = [
+    ("Hips", None, (0, 0.95, 0), box([0.30, 0.18, 0.20]), 1.4, None, None,
+     [mesh("Box", (0.30, 0.18, 0.20), PANTS)]),
+    ("Spine", "Hips", (0, 1.20, 0), box([0.34, 0.32, 0.20]), 1.4, (0, 1.04, 0),
+     ((1, 0, 0), (0, 0, 1), -25, 20, 12, 15),
+     [mesh("Box", (0.34, 0.32, 0.20), TOP),
+      mesh("Box", (0.05, 0.05, 0.01), WHITE, (0, 0.06, 0.101), name="Button"),
+      mesh("Box", (0.05, 0.05, 0.01), WHITE, (0, -0.06, 0.101), name="Button")]),
+    ("Head", "Spine", (0, 1.50, depth(0.11)), sphere(0.11), 0.6, (0, 1.37, 0),
+     ((1, 0, 0), (0, 0, 1), -35, 35, 25, 45),
+     [mesh("Sphere", (0.22, 0.22, 0.22), SKIN),
+      mesh("Sphere", (0.23, 0.20, 0.21), HAIR, (0, 0.03, -0.02), name="Hair"),
+      mesh("Capsule", (0.18, 0.08, 0.18), CAP, (0, 0.1, -0.03), (-25, 0, 0), name="Nightcap"),
+      mesh("Sphere", (0.06, 0.06, 0.06), WHITE, (0, 0.17, -0.1), name="Pompom"),
+      mesh("Box", (0.05, 0.008, 0.01), DARK, (-0.04, 0.015, 0.105), name="Eye"),
+      mesh("Box", (0.05, 0.008, 0.01), DARK, (0.04, 0.015, 0.105), name="Eye"),
+      mesh("Sphere", (0.03, 0.02, 0.02), [0.75, 0.35, 0.35, 1], (0, -0.045, 0.1), name="Mouth")]),
+]
+
+for side, x in (("R", 0.235), ("L", -0.235)):
+    BONES += [
+        ("UpperArm." + side, "Spine", (x, 1.18, depth(0.05)), capsule(0.05, 0.32), 0.35, (x, 1.33, depth(0.05)),
+         ((1, 0, 0), (0, 0, 1), -120, 40, 70, 35),
+         [mesh("Capsule", (0.10, 0.16, 0.10), TOP)]),
+        ("LowerArm." + side, "UpperArm." + side, (x, 0.89, depth(0.045)), capsule(0.045, 0.30), 0.25,
+         (x, 1.03, depth(0.045)),
+         ((1, 0, 0), (0, 0, 1), -130, 0, 5, 10),
+         [mesh("Capsule", (0.09, 0.15, 0.09), TOP),
+          mesh("Capsule", (0.085, 0.04, 0.085), SKIN, (0, -0.12, 0), name="Wrist")]),
+        ("Hand", "LowerArm." + side, (x, 0.69, depth(0.03)), box([0.08, 0.13, 0.06]), 0.12, (x, 0.75, depth(0.03)),
+         ((1, 0, 0), (0, 0, 1), -50, 50, 25, 10),
+         [mesh("Box", (0.08, 0.13, 0.06), SKIN),
+          mesh("Capsule", (0.03, 0.03, 0.03), SKIN, (-0.055 if side == "R" else 0.055, 0.02, 0.01), (0, 0, 30),
+               name="Thumb")]),
+    ]
+for side, x in (("R", 0.09), ("L", -0.09)):
+    BONES += [
+        ("UpperLeg." + side, "Hips", (x, 0.65, depth(0.07)), capsule(0.07, 0.44), 0.8, (x, 0.86, depth(0.07)),
+         ((1, 0, 0), (0, 0, 1), -100, 20, 35, 20),
+         [mesh("Capsule", (0.14, 0.22, 0.14), PANTS)]),
+        ("LowerLeg." + side, "UpperLeg." + side, (x, 0.26, depth(0.055)), capsule(0.055, 0.42), 0.5,
+         (x, 0.45, depth(0.055)),
+         ((1, 0, 0), (0, 0, 1), 0, 130, 5, 8),
+         [mesh("Capsule", (0.11, 0.21, 0.11), PANTS)]),
+        ("Foot." + side, "LowerLeg." + side, (x, 0.04, depth(0.11)), box([0.09, 0.07, 0.22]), 0.2,
+         (x, 0.08, depth(0.055)),
+         ((1, 0, 0), (0, 0, 1), -30, 40, 15, 10),
+         [mesh("Box", (0.09, 0.07, 0.22), WHITE)]),
+    ]
+
+
+def sub(a, b):
+    return [round(a[i] - b[i], 4) for i in range(3)]
+
+
+EMOJI = {
+    "type": "Emoji",
+    "sad": {"asset": "sprites/face_sad.png"},
+    "sleep": {"asset": "sprites/face_sleep.png"},
+    "sleepController": {"asset": "animations/face_sleep.json"},
+    "sadController": {"asset": "animations/face_sad.json"},
+    "canvasGroup": {"ref": "Bubble", "component": "FadeGroup"},
+}
+# Over the sleeper's head, toward the camera: the bubble turns to face it.
+BUBBLE_POSITION = [0.3, 0.75, -0.85]
+
+
+def build(bar):
+    nodes = {}
+    centres = {}
+    roots = []
+    for name, parent, centre, collider, mass, pivot, limits, visuals in BONES:
+        centres[name] = centre
+        components = [
+            {"type": "RigidBody", "mass": mass, "drag": 0.05, "angularDrag": 0.6},
+            collider,
+        ]
+        if parent:
+            axis, swing_axis, low, high, swing1, swing2 = limits
+            components.append({
+                "type": "RagdollJoint",
+                "connectedBody": {"ref": path_of(parent), "component": "RigidBody"},
+                "anchor": sub(pivot, centre),
+                "axis": list(axis), "swingAxis": list(swing_axis),
+                "lowTwistLimit": low, "highTwistLimit": high,
+                "swing1Limit": swing1, "swing2Limit": swing2,
+            })
+        node = {"name": name, "tag": "Bone"}
+        if parent:
+            node["position"] = sub(centre, centres[parent])
+        else:
+            # Lying on its back: the hips' centre rests half their depth above the floor.
+            node["position"] = [0, HIPS_HALF_DEPTH + BACK, 0]
+            node["euler"] = [270, 0, 0]
+        node["components"] = components
+        node["children"] = list(visuals)
+        nodes[name] = node
+        if parent:
+            nodes[parent]["children"].append(node)
+        else:
+            roots.append(node)
+    emoji = dict(EMOJI)
+    if bar:
+        emoji["slider"] = {"ref": "Bubble/Bar"}
+    bubble = {"template": "templates/bubble_bar.json" if bar else "templates/bubble.json", "name": "Bubble",
+              "position": BUBBLE_POSITION}
+    return {
+        "name": "Character",
+        "components": [
+            {"type": "PoseHandler"},
+            {"type": "Assist"},
+            emoji,
+            {"type": "PoseDataCreator", "character": {"ref": ""}, "poseChecker": {"ref": "", "component": "PoseHandler"}},
+        ],
+        "children": roots + [bubble],
+    }
+
+
+PARENTS = {name: parent for name, parent, *_ in BONES}
+
+
+def path_of(name):
+    parts = []
+    while name:
+        parts.append(name)
+        name = PARENTS[name]
+    return "/".join(reversed(parts))
+
+
+def clean(value):
+    if isinstance(value, float):
+        r = round(value, 4)
+        return int(r) if r == int(r) else r
+    if isinstance(value, list):
+        return [clean(v) for v in value]
+    if isinstance(value, dict):
+        return {k: clean(v) for k, v in value.items()}
+    return value
+
+
+def dump(value, indent=0):
+    """JSON with anything short on one line, so a bone reads as a few lines."""
+    flat = json.dumps(value, separators=(", ", ": "))
+    if len(flat) + indent <= 110 or not isinstance(value, (list, dict)):
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, list):
+        return "[\n" + ",\n".join(pad + dump(v, indent + 2) for v in value) + "\n" + " " * indent + "]"
+    items = [pad + json.dumps(k) + ": " + dump(v, indent + 2) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def main():
+    for name, bar in (("sleeper", False), ("sleeper_bar", True)):
+        out = os.path.join("content", "templates", name + ".json")
+        with open(out, "w") as f:
+            f.write(dump(clean(build(bar))) + "\n")
+        print("wrote", out)
+
+
+if __name__ == "__main__":
+    main()
