@@ -84,8 +84,17 @@ class BenchProp : public engine::Behaviour {
     angle += speed * GetScene().GetTime().deltaTime;
     GetTransform().SetLocalPosition(offset + glm::vec3(0.0f, 0.01f * angle, 0.0f));
     ++count;
+    // A blinking part, switched on and off every few frames.
+    if (blink && count % 5 == 0) blink->SetActive(!blink->ActiveSelf());
+  }
+  /// Asks for itself again, like a prop blinking on a delayed call.
+  void Ping() {
+    ++pings;
+    CallLater(0.05f, &BenchProp::Ping);
   }
   float angle = 0.0f;
+  int pings = 0;
+  engine::Ref<engine::SceneObject> blink;
 };
 
 /// A template of `objects` objects: a root, groups of ten under it, each
@@ -165,6 +174,9 @@ Routine Waiter(engine::Behaviour* host, int kind, float* sink) {
   }
 }
 
+// 100 behaviours with an Update and a routine each; a tenth of them also keep
+// a delayed call going, another tenth blink a child (with its own behaviour)
+// on and off.
 void Frames(benchmark::State& state) {
   constexpr int kObjects = 100;
   constexpr int kFrames = 10000;
@@ -176,6 +188,12 @@ void Frames(benchmark::State& state) {
     BenchProp& prop = object.AddComponent<BenchProp>();
     prop.speed = 0.1f * static_cast<float>(i);
     prop.StartRoutine(Waiter(&prop, i % 4, &sink));
+    if (i % 10 == 0) prop.CallLater(0.05f, &BenchProp::Ping);
+    if (i % 10 == 5) {
+      engine::SceneObject& lamp = scene.CreateObject("Lamp", &object.GetTransform());
+      lamp.AddComponent<BenchProp>();
+      prop.blink = lamp;
+    }
   }
   // Warm up: Start has run, queues and batches have their capacity.
   for (int i = 0; i < 100; ++i) loop.RunFrame(1.0f / 60.0f);

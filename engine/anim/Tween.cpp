@@ -1,5 +1,6 @@
 #include "engine/anim/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tweeny/easing.h>
 
@@ -125,7 +126,8 @@ bool TweenState::Step(double seconds) {
 
 TweenHandle& TweenHandle::Loops(int count, LoopType type) {
   if (auto s = state_.lock()) {
-    s->loops = count < 0 ? -1 : count;
+    // Zero loops would never show the end value; it means one, as a single run.
+    s->loops = count < 0 ? -1 : std::max(count, 1);
     s->loopType = type;
   }
   return *this;

@@ -51,7 +51,7 @@ class TweenHandle {
   TweenHandle() = default;
   explicit TweenHandle(std::weak_ptr<detail::TweenState> state) : state_(std::move(state)) {}
 
-  /// Total loops (1 by default); -1 runs for ever.
+  /// Total loops (1 by default; 0 counts as 1); -1 runs for ever.
   TweenHandle& Loops(int count, LoopType type = LoopType::Restart);
   TweenHandle& SetEase(Ease ease);
   /// Called once after the last loop's end value is written (never for

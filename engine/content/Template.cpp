@@ -354,4 +354,10 @@ SceneObject& Clone(SceneObject& source, Transform* parent, Assets& assets) {
   return root;
 }
 
+SceneObject& Clone(SceneObject& source, Transform* parent) {
+  if (Assets* assets = source.GetScene().GetAssets()) return Clone(source, parent, *assets);
+  Assets none{std::filesystem::path()};
+  return Clone(source, parent, none);
+}
+
 }  // namespace engine

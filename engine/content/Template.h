@@ -44,6 +44,9 @@ SceneObject& Instantiate(Scene& scene, Assets& assets, const TemplateAsset& asse
 /// References inside the copy that pointed into the source subtree point into
 /// the copy; references to anything outside stay as they were.
 SceneObject& Clone(SceneObject& source, Transform* parent, Assets& assets);
+/// The same, for game code: a copy reads no files (assets are shared with the
+/// source), so the scene's own Assets, or none, will do.
+SceneObject& Clone(SceneObject& source, Transform* parent = nullptr);
 
 /// The node keys a template object may carry, for the checker's messages.
 const std::vector<std::string>& TemplateNodeKeys();

@@ -89,7 +89,8 @@ struct EndOfFrame {
   void await_resume() const noexcept {}
 };
 
-/// Resume in the first later frame whose game time has reached now + seconds.
+/// Resume in the first later frame whose game time has reached now + seconds
+/// (to within a microsecond, so 0.1 s at 0.02 s frames is exactly 5 frames).
 struct WaitSeconds {
   float seconds;
   bool await_ready() const noexcept { return false; }

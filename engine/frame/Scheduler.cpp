@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "engine/scene/Behaviour.h"
 
@@ -158,15 +159,24 @@ void Scheduler::RunAfterUpdate() {
     }
   }
   calls_.resize(kept);
-  std::stable_sort(dueCalls_.begin(), dueCalls_.end(), [](const Call& a, const Call& b) {
+  // `order` is unique, so this is a total order: std::sort is deterministic
+  // here, and unlike stable_sort it takes no temporary buffer from the heap.
+  std::sort(dueCalls_.begin(), dueCalls_.end(), [](const Call& a, const Call& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
   // Index loop: a call may cancel a later one of this batch, or add new calls
   // (those go to calls_ and wait for a later frame).
   for (size_t i = 0; i < dueCalls_.size(); ++i) {
-    if (dueCalls_[i].cancelled) continue;
-    auto method = std::move(dueCalls_[i].method);
-    method();
+    Call& call = dueCalls_[i];
+    if (call.cancelled) continue;
+    if (call.thunk) {
+      unsigned char bytes[kMethodBytes];
+      std::memcpy(bytes, call.methodBytes, kMethodBytes);
+      call.thunk(*call.host, bytes);
+    } else {
+      auto method = std::move(call.method);
+      method();
+    }
   }
   dueCalls_.clear();
 }
@@ -177,6 +187,15 @@ void Scheduler::RunEndOfFrame() {
 
 void Scheduler::CallLater(Behaviour& host, float seconds, std::function<void()> method) {
   calls_.push_back({&host, time_.time + seconds, time_.frameCount, nextOrder_++, std::move(method)});
+}
+
+void Scheduler::CallMethodLater(Behaviour& host, float seconds, MethodThunk invoke, const void* method,
+                                size_t size) {
+  assert(size <= kMethodBytes);
+  Call call{&host, time_.time + seconds, time_.frameCount, nextOrder_++, {}};
+  call.thunk = invoke;
+  std::memcpy(call.methodBytes, method, size);
+  calls_.push_back(std::move(call));
 }
 
 void Scheduler::CancelCalls(Behaviour& host) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -31,8 +32,15 @@ class Scheduler {
   void Queue(Routine::Handle handle, Routine::Wait wait, double seconds);
 
   /// `method` runs once, in the first frame after `seconds` of game time have
-  /// passed (never in the frame it was asked for).
+  /// passed (to within a microsecond; never in the frame it was asked for).
+  /// Calls due in one frame run earliest due first, then in the order asked.
   void CallLater(Behaviour& host, float seconds, std::function<void()> method);
+  /// A member function of the host's own class, kept by value (no
+  /// allocation): `invoke` casts the host and calls the `size` bytes at
+  /// `method`. Behaviour::CallLater is the typed front of this.
+  using MethodThunk = void (*)(Behaviour& host, const void* method);
+  static constexpr size_t kMethodBytes = 2 * sizeof(void*);
+  void CallMethodLater(Behaviour& host, float seconds, MethodThunk invoke, const void* method, size_t size);
   void CancelCalls(Behaviour& host);
   int PendingCalls(const Behaviour& host) const;
 
@@ -48,7 +56,9 @@ class Scheduler {
     double due;
     int64_t frame;
     uint64_t order;
-    std::function<void()> method;
+    std::function<void()> method;  // used when `thunk` is null
+    MethodThunk thunk = nullptr;
+    alignas(std::max_align_t) unsigned char methodBytes[kMethodBytes] = {};
     bool cancelled = false;
   };
 

@@ -67,6 +67,7 @@ void WorldImpl::ErasePairsOf(const ColliderState& c) {
 
 void WorldImpl::CollectAndSendEvents() {
   std::map<PairKey, PairState> now;
+  std::map<PairKey, glm::vec3> near;
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -75,7 +76,6 @@ void WorldImpl::CollectAndSendEvents() {
     if (!proxy0 || !proxy1) continue;
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
-      if (point.getDistance() > kTouchTolerance) continue;
       ColliderState* c0 = proxy0->ColliderAt(point.m_index0);
       ColliderState* c1 = proxy1->ColliderAt(point.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
@@ -83,6 +83,17 @@ void WorldImpl::CollectAndSendEvents() {
       ColliderState* first = swap ? c1 : c0;
       ColliderState* second = swap ? c0 : c1;
       const PairKey key{first->id, second->id};
+      if (!near.count(key)) {
+        auto old = approach.find(key);
+        if (old != approach.end()) {
+          near.emplace(key, old->second);
+        } else {
+          const glm::vec3 relative = ToGlm(StepVelocity(*proxy0, point.getPositionWorldOnA()) -
+                                           StepVelocity(*proxy1, point.getPositionWorldOnB()));
+          near.emplace(key, swap ? -relative : relative);
+        }
+      }
+      if (point.getDistance() > kTouchTolerance) continue;
       auto [it, inserted] = now.try_emplace(key);
       PairState& pair = it->second;
       if (!inserted && point.getDistance() >= pair.distance) continue;
@@ -93,13 +104,12 @@ void WorldImpl::CollectAndSendEvents() {
       pair.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
       // Bullet's normal points from body 1 toward body 0.
       const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
-      const btVector3 v0 = StepVelocity(*proxy0, point.getPositionWorldOnA());
-      const btVector3 v1 = StepVelocity(*proxy1, point.getPositionWorldOnB());
-      const glm::vec3 relative = ToGlm(v0 - v1);
       pair.normal = swap ? -normal : normal;
-      pair.relativeVelocity = swap ? -relative : relative;
+      pair.relativeVelocity = near[key];
     }
   }
+
+  approach = std::move(near);
 
   std::vector<Event> events;
   auto add = [&](Event::Kind kind, const PairState& pair) {

@@ -15,6 +15,7 @@ namespace engine::physics_detail {
 namespace {
 
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
+constexpr float kLockedErp = 0.8f;
 
 /// The joint's frame in its own object's space: x along the twist axis,
 /// y along the swing axis (made perpendicular), z completing the triad.
@@ -111,6 +112,9 @@ void WorldImpl::ConnectJoint(JointState& j, BodyState* a, BodyState* b) {
   auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->rb, bodyB, j.frameA, j.frameB, RO_XYZ);
   constraint->setLinearLowerLimit(btVector3(0, 0, 0));
   constraint->setLinearUpperLimit(btVector3(0, 0, 0));
+  // Bullet's default 0.2 lets a hard pull open a locked axis by centimetres;
+  // 0.8 closes most of the error each step and stays stable.
+  for (int axis = 0; axis < 3; ++axis) constraint->setParam(BT_CONSTRAINT_STOP_ERP, kLockedErp, axis);
   bool disableCollision = !joint.EnableCollision();
   if (const auto* ragdoll = dynamic_cast<const RagdollJoint*>(&joint)) {
     const float low = std::min(ragdoll->LowTwistLimit(), ragdoll->HighTwistLimit()) * kDegrees;
@@ -123,6 +127,7 @@ void WorldImpl::ConnectJoint(JointState& j, BodyState* a, BodyState* b) {
   } else {
     constraint->setAngularLowerLimit(btVector3(0, 0, 0));
     constraint->setAngularUpperLimit(btVector3(0, 0, 0));
+    for (int axis = 3; axis < 6; ++axis) constraint->setParam(BT_CONSTRAINT_STOP_ERP, kLockedErp, axis);
   }
   constraint->setBreakingImpulseThreshold(std::min(joint.BreakForce(), joint.BreakTorque()) * stepSeconds);
   world.addConstraint(constraint.get(), disableCollision);
@@ -134,10 +139,7 @@ void WorldImpl::SyncJoints() {
     JointState& j = *state;
     Joint& joint = *j.joint;
     if (joint.broken_) continue;
-    RigidBody* own = nullptr;
-    for (RigidBody* body : joint.GetSceneObject().GetComponents<RigidBody>()) {
-      if (body->state_) own = body;
-    }
+    RigidBody* own = joint.GetSceneObject().GetComponent<RigidBody>();
     RigidBody* other = joint.ConnectedBody();
     if (j.configured && (own != j.configuredOwn || other != j.configuredOther)) {
       // A different link: anchors are configured afresh.

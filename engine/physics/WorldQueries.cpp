@@ -1,8 +1,9 @@
-// Raycasts (Bullet's ray test, filtered per collider) and sphere overlaps
-// (exact distance tests over the colliders, in creation order).
+// Raycasts and sphere overlaps: exact tests against each collider's
+// primitive, over the colliders in creation order.
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/WorldImpl.h"
@@ -11,13 +12,12 @@
 namespace engine {
 
 using physics_detail::ColliderState;
-using physics_detail::Proxy;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
 namespace {
 
-// Bullet's ray test loses precision far out; rays are cut here (world units).
+// Rays longer than this (world units) are cut; floats lose the centimetre beyond.
 constexpr float kLongestRay = 1.0e5f;
 
 bool Accepts(const ColliderState& c, int layerMask, bool hitTriggers) {
@@ -26,39 +26,97 @@ bool Accepts(const ColliderState& c, int layerMask, bool hitTriggers) {
   return (layerMask & (1 << layer)) != 0;
 }
 
-class RayCallback final : public btCollisionWorld::RayResultCallback {
- public:
-  RayCallback(int layerMask, bool hitTriggers) : layerMask_(layerMask), hitTriggers_(hitTriggers) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const auto* p = static_cast<const Proxy*>(object->getUserPointer());
-    if (!p) return false;
-    if (p->kind == Proxy::Kind::Body) return !p->body->solids.empty();
-    return p->collider && Accepts(*p->collider, layerMask_, hitTriggers_);
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    const auto* p = static_cast<const Proxy*>(result.m_collisionObject->getUserPointer());
-    // A compound reports its child index as the triangle index.
-    const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    ColliderState* c = p ? p->ColliderAt(index) : nullptr;
-    if (!c || !Accepts(*c, layerMask_, hitTriggers_)) return m_closestHitFraction;
-    m_closestHitFraction = result.m_hitFraction;
-    m_collisionObject = result.m_collisionObject;
-    collider = c;
-    normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    return result.m_hitFraction;
-  }
-
-  ColliderState* collider = nullptr;
-  btVector3 normal{0, 1, 0};
-
- private:
-  int layerMask_;
-  bool hitTriggers_;
+/// Where a ray (in the shape's frame, unit direction) enters a shape: the
+/// distance along it and the outward normal there. A ray starting inside
+/// finds nothing, as with common engines.
+struct Entry {
+  float distance;
+  btVector3 normal;
 };
+
+std::optional<Entry> EnterSphere(const btVector3& origin, const btVector3& direction, float radius,
+                                 const btVector3& centre = btVector3(0, 0, 0)) {
+  const btVector3 o = origin - centre;
+  const float c = o.length2() - radius * radius;
+  if (c <= 0.0f) return std::nullopt;
+  const float b = o.dot(direction);
+  const float discriminant = b * b - c;
+  if (b > 0.0f || discriminant < 0.0f) return std::nullopt;
+  const float t = -b - std::sqrt(discriminant);
+  return Entry{t, (o + direction * t) / radius};
+}
+
+std::optional<Entry> EnterBox(const btVector3& origin, const btVector3& direction, const btVector3& half) {
+  float nearest = -1e30f;
+  float farthest = 1e30f;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(direction[i]) < 1e-9f) {
+      if (std::abs(origin[i]) > half[i]) return std::nullopt;
+      continue;
+    }
+    float t1 = (-half[i] - origin[i]) / direction[i];
+    float t2 = (half[i] - origin[i]) / direction[i];
+    if (t1 > t2) std::swap(t1, t2);
+    if (t1 > nearest) {
+      nearest = t1;
+      axis = i;
+    }
+    farthest = std::min(farthest, t2);
+    if (nearest > farthest) return std::nullopt;
+  }
+  if (axis < 0 || nearest < 0.0f) return std::nullopt;
+  btVector3 normal(0, 0, 0);
+  normal[axis] = direction[axis] > 0.0f ? -1.0f : 1.0f;
+  return Entry{nearest, normal};
+}
+
+std::optional<Entry> EnterCapsule(const btVector3& origin, const btVector3& direction, int axis, float half,
+                                  float radius) {
+  btVector3 onAxis(0, 0, 0);
+  onAxis[axis] = std::clamp(origin[axis], -half, half);
+  if ((origin - onAxis).length2() <= radius * radius) return std::nullopt;
+  std::optional<Entry> best;
+  // The side: the infinite cylinder, kept where it lies between the caps.
+  btVector3 o = origin;
+  btVector3 d = direction;
+  o[axis] = 0.0f;
+  d[axis] = 0.0f;
+  const float a = d.length2();
+  if (a > 1e-12f) {
+    const float b = o.dot(d);
+    const float c = o.length2() - radius * radius;
+    const float discriminant = b * b - a * c;
+    if (discriminant >= 0.0f) {
+      const float t = (-b - std::sqrt(discriminant)) / a;
+      const float along = origin[axis] + direction[axis] * t;
+      if (t >= 0.0f && along >= -half && along <= half) best = Entry{t, (o + d * t) / radius};
+    }
+  }
+  for (float end : {-half, half}) {
+    btVector3 centre(0, 0, 0);
+    centre[axis] = end;
+    if (auto cap = EnterSphere(origin, direction, radius, centre); cap && (!best || cap->distance < best->distance)) {
+      best = cap;
+    }
+  }
+  return best;
+}
+
+std::optional<Entry> EnterShape(const btCollisionShape& shape, const btVector3& origin, const btVector3& direction) {
+  switch (shape.getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      return EnterSphere(origin, direction, static_cast<const btSphereShape&>(shape).getRadius());
+    case BOX_SHAPE_PROXYTYPE:
+      return EnterBox(origin, direction, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin());
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      return EnterCapsule(origin, direction, capsule.getUpAxis(), capsule.getHalfHeight(), capsule.getRadius());
+    }
+    default:
+      return std::nullopt;
+  }
+}
 
 /// Signed distance from `point` to the collider's surface (negative inside).
 float SignedDistance(const ColliderState& c, const btTransform& pose, const btVector3& point) {
@@ -92,21 +150,32 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask, Ray
                            QueryTriggers triggers) const {
   Flush();
   const bool hitTriggers = triggers == QueryTriggers::UseGlobal ? queriesHitTriggers_ : triggers == QueryTriggers::Collide;
-  const float length = std::clamp(maxDistance, 0.0f, kLongestRay);
-  if (!(length > 0.0f)) return false;
-  const btVector3 from = ToBt(ray.origin);
-  const btVector3 to = ToBt(ray.origin + ray.direction * length);
-  RayCallback callback(layerMask, hitTriggers);
-  impl_->world.rayTest(from, to, callback);
-  if (!callback.collider) return false;
-  const float fraction = callback.m_closestHitFraction;
-  hit.point = ToGlm(from.lerp(to, fraction));
-  hit.distance = fraction * length;
-  btVector3 normal = callback.normal;
-  if (normal.length2() > 0.0f) normal.normalize();
-  hit.normal = ToGlm(normal);
-  hit.collider = callback.collider->collider;
-  hit.rigidBody = callback.collider->owner ? callback.collider->owner->body : nullptr;
+  const float length = std::min(maxDistance, kLongestRay);
+  if (!(length > 0.0f) || glm::length(ray.direction) < 1e-6f) return false;
+  const btVector3 origin = ToBt(ray.origin);
+  const btVector3 direction = ToBt(glm::normalize(ray.direction));
+  // Every shape is a primitive, so each test is exact; scenes hold tens of
+  // colliders, so a scan in creation order is cheap and breaks ties stably.
+  const ColliderState* best = nullptr;
+  Entry bestEntry{length, btVector3(0, 1, 0)};
+  for (const auto& state : impl_->colliders) {
+    const ColliderState& c = *state;
+    if (!c.built || !c.shape || !Accepts(c, layerMask, hitTriggers)) continue;
+    if (c.owner && !c.owner->inWorld) continue;
+    const btTransform pose = impl_->ColliderWorldTransform(c);
+    const std::optional<Entry> entry =
+        EnterShape(*c.shape, pose.invXform(origin), pose.getBasis().transpose() * direction);
+    if (!entry || entry->distance > bestEntry.distance) continue;
+    if (best && entry->distance == bestEntry.distance) continue;
+    best = &c;
+    bestEntry = {entry->distance, pose.getBasis() * entry->normal};
+  }
+  if (!best) return false;
+  hit.distance = bestEntry.distance;
+  hit.point = ToGlm(origin + direction * bestEntry.distance);
+  hit.normal = glm::normalize(ToGlm(bestEntry.normal));
+  hit.collider = best->collider;
+  hit.rigidBody = best->owner ? best->owner->body : nullptr;
   hit.textureCoord = hit.collider->TextureCoordAt(hit.point);
   return true;
 }

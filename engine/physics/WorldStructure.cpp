@@ -178,6 +178,14 @@ void WorldImpl::ResolveStructure() {
   }
   std::stable_sort(writeOrder.begin(), writeOrder.end(),
                    [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+  for (BodyState* b : writeOrder) {
+    b->parentBody = nullptr;
+    const Transform* parent = b->body->GetTransform().Parent();
+    if (!parent) continue;
+    for (BodyState* candidate : writeOrder) {
+      if (&candidate->body->GetTransform() == parent) b->parentBody = candidate;
+    }
+  }
 }
 
 void WorldImpl::CheckColliders() {
@@ -306,13 +314,35 @@ void WorldImpl::Sync() {
   SyncJoints();
 }
 
+void WorldImpl::ComposePose(BodyState& b) {
+  const Transform& t = b.body->GetTransform();
+  const Transform* parent = t.Parent();
+  if (b.parentBody) {
+    b.parentPosition = b.parentBody->worldPosition;
+    b.parentRotation = b.parentBody->worldRotation;
+    b.parentScale = b.parentBody->worldScale;
+  } else if (parent) {
+    b.parentPosition = parent->Position();
+    b.parentRotation = parent->Rotation();
+    b.parentScale = parent->LossyScale();
+  } else {
+    b.worldPosition = t.LocalPosition();
+    b.worldRotation = t.LocalRotation();
+    b.worldScale = t.LocalScale();
+    return;
+  }
+  b.worldPosition = b.parentPosition + b.parentRotation * (b.parentScale * t.LocalPosition());
+  b.worldRotation = glm::normalize(b.parentRotation * t.LocalRotation());
+  b.worldScale = b.parentScale * t.LocalScale();
+}
+
 void WorldImpl::PushTransforms() {
-  for (auto& state : bodies) {
+  for (BodyState* state : writeOrder) {
     BodyState& b = *state;
+    ComposePose(b);
     if (!b.inWorld) continue;
-    const Transform& t = b.body->GetTransform();
-    const glm::vec3 position = t.Position();
-    const glm::quat rotation = t.Rotation();
+    const glm::vec3 position = b.worldPosition;
+    const glm::quat rotation = b.worldRotation;
     const bool moved = position != b.syncedPosition || rotation != b.syncedRotation;
     if (moved || b.hasMovePosition || b.hasMoveRotation) {
       btTransform target = b.rb->getWorldTransform();
@@ -344,15 +374,38 @@ void WorldImpl::PushTransforms() {
 
 void WorldImpl::WriteBack() {
   for (BodyState* b : writeOrder) {
-    if (!b->inWorld) continue;
-    if (!b->Dynamic() && !b->hasMovePosition && !b->hasMoveRotation) continue;
-    const btTransform& pose = b->rb->getWorldTransform();
     Transform& t = b->body->GetTransform();
-    t.SetPositionAndRotation(ToGlm(pose.getOrigin()), glm::normalize(ToGlm(pose.getRotation())));
-    // What the transform reads back, so that only game code's writes count
-    // as moves before the next step.
-    b->syncedPosition = t.Position();
-    b->syncedRotation = t.Rotation();
+    const bool write = b->inWorld && (b->Dynamic() || b->hasMovePosition || b->hasMoveRotation);
+    if (!write) {
+      // Not moved by the physics, but maybe by a parent that was.
+      ComposePose(*b);
+      continue;
+    }
+    if (b->parentBody) {
+      b->parentPosition = b->parentBody->worldPosition;
+      b->parentRotation = b->parentBody->worldRotation;
+      b->parentScale = b->parentBody->worldScale;
+    }
+    // Parents are written first, so the parent pose is the new one.
+    const btTransform& pose = b->rb->getWorldTransform();
+    const glm::vec3 position = ToGlm(pose.getOrigin());
+    const glm::quat rotation = glm::normalize(ToGlm(pose.getRotation()));
+    if (t.Parent()) {
+      const glm::quat inverse = glm::conjugate(b->parentRotation);
+      glm::vec3 local = inverse * (position - b->parentPosition);
+      for (int axis = 0; axis < 3; ++axis) {
+        if (b->parentScale[axis] != 0.0f) local[axis] /= b->parentScale[axis];
+      }
+      t.SetLocalPosition(local);
+      t.SetLocalRotation(inverse * rotation);
+    } else {
+      t.SetLocalPosition(position);
+      t.SetLocalRotation(rotation);
+    }
+    // What the next step's check will compose, so only game code's writes count as moves.
+    ComposePose(*b);
+    b->syncedPosition = b->worldPosition;
+    b->syncedRotation = b->worldRotation;
     b->hasMovePosition = b->hasMoveRotation = false;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/platform/Input.h"
 
 namespace engine {
@@ -26,8 +28,24 @@ std::unique_ptr<SdlApp> SdlApp::Open(const SdlAppOptions& options, std::string& 
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // Android's back key arrives as a key press instead of closing the activity.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#if defined(__linux__) && !defined(__ANDROID__)
+  // With no Wayland session, SDL's Wayland probe prints its own complaint to
+  // stderr; skip it so a missing display is reported in one line (ours).
+  if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,offscreen");
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  // With no display SDL quietly falls back to its offscreen driver: right for
+  // screenshots (hidden), wrong for a player who would see nothing at all.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const bool asked = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+  if (!options.hidden && !asked && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    error = "no display: no X11 or Wayland display to open a window on (set DISPLAY, or use xvfb-run)";
     return nullptr;
   }
   std::unique_ptr<SdlApp> app(new SdlApp());

@@ -37,7 +37,9 @@ struct SdlAppOptions {
 class SdlApp {
  public:
   /// Null with `error` set ("no display: ...", "no OpenGL ES 3.0 context: ...").
-  /// SDL_VIDEODRIVER=offscreen gives a context with no display at all.
+  /// A hidden window needs no display: without one it uses SDL's offscreen
+  /// driver (Mesa EGL). A visible one fails then, unless SDL_VIDEODRIVER asks
+  /// for the offscreen driver explicitly.
   static std::unique_ptr<SdlApp> Open(const SdlAppOptions& options, std::string& error);
   ~SdlApp();
   SdlApp(const SdlApp&) = delete;

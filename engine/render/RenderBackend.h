@@ -49,6 +49,7 @@ struct RenderFrame {
   glm::vec3 cameraPosition{0.0f};
   /// Ambient colour times ambient intensity.
   glm::vec3 ambient{0.0f};
+  /// Every active light; the GLES shaders use the first eight.
   std::vector<LightData> lights;
   std::vector<MeshDraw> meshes;
   /// Triangles, three vertices each.

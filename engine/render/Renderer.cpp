@@ -12,6 +12,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 
+// Private to this file: tests that write their own PNG fixtures define the
+// implementation too, and two public copies would clash at link time.
+#define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -134,6 +137,8 @@ void Renderer::Collect(Camera* camera) {
       AddParticles(*effect, right, up, f.effectTriangles);
     }
   }
+  // Backends with a light limit keep the first ones: suns before lamps.
+  std::stable_partition(f.lights.begin(), f.lights.end(), [](const LightData& l) { return l.directional; });
 }
 
 void Renderer::Render() {

@@ -8,7 +8,9 @@
 namespace engine {
 
 Behaviour::~Behaviour() {
-  // Deleted only by its scene, which is still alive at this point.
+  // Deleted by its scene, which is still alive at this point; one never
+  // attached has nothing scheduled.
+  if (!IsAttached()) return;
   Scheduler& scheduler = GetScene().GetScheduler();
   scheduler.StopAll(*this);
   scheduler.CancelCalls(*this);
@@ -26,6 +28,10 @@ void Behaviour::StartRoutine(Routine routine) {
 void Behaviour::StopAllRoutines() { GetScene().GetScheduler().StopAll(*this); }
 void Behaviour::CancelCalls() { GetScene().GetScheduler().CancelCalls(*this); }
 int Behaviour::PendingCalls() const { return GetScene().GetScheduler().PendingCalls(*this); }
+
+void Behaviour::ScheduleMethod(float seconds, Scheduler::MethodThunk invoke, const void* method, size_t size) {
+  GetScene().GetScheduler().CallMethodLater(*this, seconds, invoke, method, size);
+}
 
 void Behaviour::ScheduleCall(float seconds, std::function<void()> call) {
   GetScene().GetScheduler().CallLater(*this, seconds, std::move(call));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/frame/Routine.h"
+#include "engine/frame/Scheduler.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -25,8 +28,16 @@ class Behaviour : public Component {
   /// Calls this behaviour's own `method` once, `seconds` of game time from now.
   template <class T>
   void CallLater(float seconds, void (T::*method)()) {
-    T* self = static_cast<T*>(this);
-    ScheduleCall(seconds, [self, method] { (self->*method)(); });
+    static_assert(std::is_base_of_v<Behaviour, T>, "a delayed call is a method of the behaviour itself");
+    static_assert(sizeof(method) <= Scheduler::kMethodBytes);
+    ScheduleMethod(
+        seconds,
+        [](Behaviour& self, const void* bytes) {
+          void (T::*m)();
+          std::memcpy(&m, bytes, sizeof(m));
+          (static_cast<T&>(self).*m)();
+        },
+        &method, sizeof(method));
   }
   void CancelCalls();
   int PendingCalls() const;
@@ -34,6 +45,7 @@ class Behaviour : public Component {
  private:
   friend class Scheduler;
   void ScheduleCall(float seconds, std::function<void()> call);
+  void ScheduleMethod(float seconds, Scheduler::MethodThunk invoke, const void* method, size_t size);
   std::vector<Routine::Handle> routines_;
 };
 

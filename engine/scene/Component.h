@@ -38,6 +38,9 @@ class Component : public Object {
 
   const std::shared_ptr<void>& Life() const override { return life_; }
   SceneObject& GetSceneObject() const { return *object_; }
+  /// False only between construction and AddComponent (e.g. a component
+  /// created by the type registry and then dropped).
+  bool IsAttached() const { return object_ != nullptr; }
   Transform& GetTransform() const;
   Scene& GetScene() const;
 

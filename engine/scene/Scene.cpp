@@ -12,8 +12,12 @@ Scene::Scene() = default;
 Scene::~Scene() { Clear(); }
 
 void Scene::Clear() {
-  for (Transform* root : std::vector<Transform*>(roots_)) Destroy(root->GetSceneObject());
-  FlushDestroyed();
+  // OnDestroy may leave new objects at the root (a burst effect): clear
+  // those too, a few rounds at most, so a hook that always spawns cannot hang us.
+  for (int round = 0; round < 8 && !roots_.empty(); ++round) {
+    for (Transform* root : std::vector<Transform*>(roots_)) Destroy(root->GetSceneObject());
+    FlushDestroyed();
+  }
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -25,6 +29,8 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   } else {
     roots_.push_back(&object.transform_);
   }
+  // A child made under an object destroyed this frame goes with it.
+  if (parent && parent->object_->destroyPending_) MarkDestroyed(object);
   return object;
 }
 
@@ -82,17 +88,20 @@ void Scene::Wake(SceneObject& object) {
 }
 
 void Scene::WakeSubtree(SceneObject& root) {
-  // Snapshot first: Awake may create, move or destroy objects.
-  std::vector<SceneObject*> order;
+  // Snapshot first: Awake may create, move or destroy objects (and wake
+  // others, which stacks their snapshot above ours). The stack keeps its
+  // capacity, so toggling an object's activity allocates nothing.
+  const size_t first = wakeStack_.size();
   root.VisitSubtree(false, [&](const SceneObject& o) {
-    order.push_back(const_cast<SceneObject*>(&o));
+    wakeStack_.emplace_back(const_cast<SceneObject*>(&o));
     return true;
   });
-  std::vector<Ref<SceneObject>> refs(order.begin(), order.end());
-  for (auto& ref : refs) {
-    SceneObject* o = ref.Get();
+  const size_t last = wakeStack_.size();
+  for (size_t i = first; i < last; ++i) {
+    SceneObject* o = wakeStack_[i].Get();
     if (o && !o->destroyPending_ && o->ActiveInHierarchy()) Wake(*o);
   }
+  wakeStack_.resize(first);
 }
 
 void Scene::EndBuild(SceneObject& root) {

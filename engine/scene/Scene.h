@@ -28,7 +28,8 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  /// A new active object, last child of `parent` (or last root).
+  /// A new active object, last child of `parent` (or last root). Under a
+  /// parent destroyed this frame it is destroyed with it.
   SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
   /// The object and its whole subtree go at the end of this frame.
   void Destroy(SceneObject& object);
@@ -118,6 +119,7 @@ class Scene {
   std::vector<SceneObject*> destroyedObjects_;
   std::vector<Component*> destroyedComponents_;
   std::vector<SceneSystem*> systems_;
+  std::vector<Ref<SceneObject>> wakeStack_;  // see WakeSubtree
   PhysicsWorld* physics_ = nullptr;
   Renderer* renderer_ = nullptr;
   SettingsStore* settings_ = nullptr;

@@ -123,9 +123,15 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
     const glm::vec3 parentScale = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
-    localScale_ = worldScale / parentScale;
+    // Under a parent squashed to zero on an axis no local scale gives the old
+    // world scale; keep the local one there rather than store infinity.
+    for (int i = 0; i < 3; ++i) {
+      if (parentScale[i] != 0.0f) localScale_[i] = worldScale[i] / parentScale[i];
+    }
   }
   object_->OnParentChanged();
+  // Moved under an object destroyed this frame, it goes with it.
+  if (parent_ && parent_->object_->IsDestroyed()) scene.Destroy(*object_);
   // Moving under an inactive parent (or out from under one) changes what is
   // active, with the same consequences as SetActive.
   if (object_->ActiveInHierarchy() != wasActive) scene.ActivationChanged(*object_);

@@ -68,6 +68,7 @@ class Transform final : public Object {
   Transform* Parent() const { return parent_; }
   /// Moves this transform under `parent` (null: the scene root), appended last.
   /// With `keepWorld` the world pose is kept and the local one recomputed.
+  /// Moved under an object destroyed this frame, it is destroyed with it.
   void SetParent(Transform* parent, bool keepWorld = true);
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Transform* Child(int index) const;

@@ -37,7 +37,9 @@ struct UiDrawItem {
 };
 
 struct UiDrawList {
-  /// The reference resolution screen-space items are laid out in.
+  /// The reference resolution screen-space items are laid out in, expanded
+  /// along one axis to the window's aspect (see Canvas): [0, referenceSize]
+  /// covers the whole window.
   glm::vec2 referenceSize{1080.0f, 1920.0f};
   std::vector<UiDrawItem> items;
   void Clear() { items.clear(); }

@@ -108,7 +108,8 @@ void AddImage(const Image& image, const UiNode& node, float alpha, float k, UiDr
   color.w *= alpha;
   if (color.w <= 0.0f) return;
   UiDrawItem item = PlaceItem(node, r, k);
-  item.kind = image.sprite ? UiDrawItem::Kind::Image : UiDrawItem::Kind::Rect;
+  // A pie of plain colour still needs the image path, which honours radialFill.
+  item.kind = image.sprite || radial < 1.0f ? UiDrawItem::Kind::Image : UiDrawItem::Kind::Rect;
   item.texture = image.sprite.Get();
   item.color = color;
   item.uvMin = uvMin;

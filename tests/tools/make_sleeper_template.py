@@ -59,14 +59,14 @@ def mesh(kind, scale, colour, position=(0, 0, 0), euler=None, name="Mesh"):
 # Twist runs about the bend axis X: negative bends forward (arms and thighs up when lying),
 # positive backward (knees). Swing1 is sideways about Z, swing2 a turn about the bone.
 BONES = [
-    ("Hips", None, (0, 0.95, 0), box([0.30, 0.18, 0.20]), 1.4, None, None,
+    ("Hips", None, (0, 0.95, 0), box([0.30, 0.18, 0.20]), 0.7, None, None,
      [mesh("Box", (0.30, 0.18, 0.20), PANTS)]),
-    ("Spine", "Hips", (0, 1.20, 0), box([0.34, 0.32, 0.20]), 1.4, (0, 1.04, 0),
+    ("Spine", "Hips", (0, 1.20, 0), box([0.34, 0.32, 0.20]), 0.7, (0, 1.04, 0),
      ((1, 0, 0), (0, 0, 1), -25, 20, 12, 15),
      [mesh("Box", (0.34, 0.32, 0.20), TOP),
       mesh("Box", (0.05, 0.05, 0.01), WHITE, (0, 0.06, 0.101), name="Button"),
       mesh("Box", (0.05, 0.05, 0.01), WHITE, (0, -0.06, 0.101), name="Button")]),
-    ("Head", "Spine", (0, 1.50, depth(0.11)), sphere(0.11), 0.6, (0, 1.37, 0),
+    ("Head", "Spine", (0, 1.50, depth(0.11)), sphere(0.11), 0.4, (0, 1.37, 0),
      ((1, 0, 0), (0, 0, 1), -35, 35, 25, 45),
      [mesh("Sphere", (0.22, 0.22, 0.22), SKIN),
       mesh("Sphere", (0.23, 0.20, 0.21), HAIR, (0, 0.03, -0.02), name="Hair"),
@@ -79,7 +79,7 @@ BONES = [
 
 for side, x in (("R", 0.235), ("L", -0.235)):
     BONES += [
-        ("UpperArm." + side, "Spine", (x, 1.18, depth(0.05)), capsule(0.05, 0.32), 0.35, (x, 1.33, depth(0.05)),
+        ("UpperArm." + side, "Spine", (x, 1.18, depth(0.05)), capsule(0.05, 0.32), 0.3, (x, 1.33, depth(0.05)),
          ((1, 0, 0), (0, 0, 1), -120, 40, 70, 35),
          [mesh("Capsule", (0.10, 0.16, 0.10), TOP)]),
         ("LowerArm." + side, "UpperArm." + side, (x, 0.89, depth(0.045)), capsule(0.045, 0.30), 0.25,
@@ -87,7 +87,7 @@ for side, x in (("R", 0.235), ("L", -0.235)):
          ((1, 0, 0), (0, 0, 1), -130, 0, 5, 10),
          [mesh("Capsule", (0.09, 0.15, 0.09), TOP),
           mesh("Capsule", (0.085, 0.04, 0.085), SKIN, (0, -0.12, 0), name="Wrist")]),
-        ("Hand", "LowerArm." + side, (x, 0.69, depth(0.03)), box([0.08, 0.13, 0.06]), 0.12, (x, 0.75, depth(0.03)),
+        ("Hand", "LowerArm." + side, (x, 0.69, depth(0.03)), box([0.08, 0.13, 0.06]), 0.2, (x, 0.75, depth(0.03)),
          ((1, 0, 0), (0, 0, 1), -50, 50, 25, 10),
          [mesh("Box", (0.08, 0.13, 0.06), SKIN),
           mesh("Capsule", (0.03, 0.03, 0.03), SKIN, (-0.055 if side == "R" else 0.055, 0.02, 0.01), (0, 0, 30),
@@ -95,10 +95,10 @@ for side, x in (("R", 0.235), ("L", -0.235)):
     ]
 for side, x in (("R", 0.09), ("L", -0.09)):
     BONES += [
-        ("UpperLeg." + side, "Hips", (x, 0.65, depth(0.07)), capsule(0.07, 0.44), 0.8, (x, 0.86, depth(0.07)),
+        ("UpperLeg." + side, "Hips", (x, 0.65, depth(0.07)), capsule(0.07, 0.44), 0.45, (x, 0.86, depth(0.07)),
          ((1, 0, 0), (0, 0, 1), -100, 20, 35, 20),
          [mesh("Capsule", (0.14, 0.22, 0.14), PANTS)]),
-        ("LowerLeg." + side, "UpperLeg." + side, (x, 0.26, depth(0.055)), capsule(0.055, 0.42), 0.5,
+        ("LowerLeg." + side, "UpperLeg." + side, (x, 0.26, depth(0.055)), capsule(0.055, 0.42), 0.35,
          (x, 0.45, depth(0.055)),
          ((1, 0, 0), (0, 0, 1), 0, 130, 5, 8),
          [mesh("Capsule", (0.11, 0.21, 0.11), PANTS)]),
@@ -132,7 +132,7 @@ def build(bar):
     for name, parent, centre, collider, mass, pivot, limits, visuals in BONES:
         centres[name] = centre
         components = [
-            {"type": "RigidBody", "mass": mass, "drag": 0.05, "angularDrag": 0.6},
+            {"type": "RigidBody", "mass": mass, "drag": 0.05, "angularDrag": 1.5},
             collider,
         ]
         if parent:

@@ -111,6 +111,17 @@ struct BodyState {
   glm::quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
   /// Hierarchy depth, for writing parents before children.
   int depth = 0;
+  /// The body on the direct parent object, if any (it comes first in writeOrder).
+  BodyState* parentBody = nullptr;
+  /// The object's world pose and the parent's, as composed in the current
+  /// pass from local poses: one multiply per bone instead of walking the
+  /// chain (Transform recomputes world poses from the root on every read).
+  glm::vec3 worldPosition{0.0f};
+  glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 worldScale{1.0f};
+  glm::vec3 parentPosition{0.0f};
+  glm::quat parentRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 parentScale{1.0f};
   /// Velocities as the step began (contacts report the approach, not the
   /// solver's answer to it).
   btVector3 stepLinearVelocity{0, 0, 0};
@@ -183,6 +194,10 @@ struct WorldImpl {
   std::vector<BodyState*> writeOrder;
   bool structureDirty = false;
   std::map<PairKey, PairState> touching;
+  /// Relative velocity of each pair with manifold points, from the step its
+  /// first point appeared: the solver slows a body before it touches, so a
+  /// contact reports the approach it came in with.
+  std::map<PairKey, glm::vec3> approach;
   float stepSeconds = 0.02f;
 
   // Registration.
@@ -209,6 +224,8 @@ struct WorldImpl {
   void DetachBody(BodyState& b);
   void ApplyBodySettings(BodyState& b);
   void PushTransforms();
+  /// Fills b's parent and world pose for this pass (parents done first).
+  void ComposePose(BodyState& b);
   void WriteBack();
   BodyState* StateOf(RigidBody* body) const;
   btTransform ColliderWorldTransform(const ColliderState& c) const;

@@ -142,6 +142,15 @@ TEST_F(CloneTest, CopiesOfCopiesAreIndependentAndOutliveTheSource) {
   EXPECT_TRUE(h2->items[0]);
 }
 
+TEST_F(CloneTest, GameCodeClonesWithoutNamingAssets) {
+  // This scene has no Assets set: a copy still shares the source's asset.
+  ASSERT_EQ(scene.GetAssets(), nullptr);
+  SceneObject& copy = engine::Clone(*drop);
+  EXPECT_EQ(copy.GetTransform().Parent(), nullptr);
+  EXPECT_EQ(copy.GetComponent<Holder>()->data.Get(), dropHolder->data.Get());
+  EXPECT_EQ(copy.GetComponent<Holder>()->target.Get(), &copy.GetTransform().Find("Splash/Bead")->GetSceneObject());
+}
+
 TEST_F(CloneTest, ADestroyedPartIsNotCopied) {
   scene.Destroy(*bead);  // pending: still there until the frame ends
   SceneObject& copy = engine::Clone(*drop, nullptr, assets);

@@ -51,6 +51,15 @@ class Probe : public engine::Behaviour {
   }
   void Ring() { Note("ring"); }
   void Chime() { Note("chime"); }
+  void CancelAll() {
+    Note("cancel");
+    CancelCalls();
+  }
+  void Repeat() {
+    Note("repeat");
+    if (++repeats < 3) CallLater(0.1f, &Probe::Repeat);
+  }
+  int repeats = 0;
 };
 
 /// Records each fixed step and each render, to place routines between them.
@@ -103,6 +112,25 @@ Routine StopsAllFromInside(Probe* p) {
   p->Note("c");  // the pass goes on to its next wait
   co_await NextFrame{};
   p->Note("never");
+}
+
+// Stops everything on its host, then starts fresh routines in the same pass
+// (a door controller that reopens both doors from inside a closing routine).
+Routine StopsAndRestarts(Probe* p) {
+  p->Note("a");
+  co_await EndOfFrame{};
+  p->StopAllRoutines();
+  p->StartRoutine(NextFrameTwice(p, "new"));
+  p->Note("b");
+  co_await NextFrame{};
+  p->Note("never");
+}
+
+// From inside an end-of-frame resume, a new end-of-frame wait is for the next frame.
+Routine EndOfFrameStartsEndOfFrame(Probe* p) {
+  co_await EndOfFrame{};
+  p->Note("outer");
+  p->StartRoutine(EndOfFrameTwice(p, "inner"));
 }
 
 Routine Ticks(Probe* p, std::string name) {
@@ -199,6 +227,17 @@ const std::vector<OrderCase>& OrderCases() {
        },
        // The other routine of the same host was waiting: it never resumes either.
        {"0:a", "0:tick", "1:b", "1:c"}},
+      {"routines started after a stop-all in the same pass run on",
+       0.02f, 3,
+       [](Scene&, Probe& p) {
+         p.StartRoutine(StopsAndRestarts(&p));
+         p.StartRoutine(Ticks(&p, "tick"));
+       },
+       {"0:a", "0:tick", "1:tick", "1:new0", "1:b", "2:new1", "3:new2"}},
+      {"an end-of-frame wait begun at the end of a frame is for the next one",
+       0.02f, 3,
+       [](Scene&, Probe& p) { p.StartRoutine(EndOfFrameStartsEndOfFrame(&p)); },
+       {"1:outer", "1:inner0", "2:inner1", "3:inner2"}},
       {"a destroyed host's routines end with the frame",
        0.02f, 4,
        [](Scene& scene, Probe& p) {
@@ -239,6 +278,24 @@ const std::vector<OrderCase>& OrderCases() {
          };
        },
        {"3:chime"}},
+      {"a call cancelled by an earlier call of the same frame does not fire",
+       0.1f, 3,
+       [](Scene&, Probe& p) {
+         p.CallLater(0.1f, &Probe::CancelAll);
+         p.CallLater(0.1f, &Probe::Ring);
+       },
+       {"1:cancel"}},
+      {"due calls run earliest first, whatever order they were asked in",
+       0.5f, 1,
+       [](Scene&, Probe& p) {
+         p.CallLater(0.3f, &Probe::Ring);
+         p.CallLater(0.2f, &Probe::Chime);
+       },
+       {"1:chime", "1:ring"}},
+      {"a call asking for itself again waits for a later frame",
+       0.1f, 5,
+       [](Scene&, Probe& p) { p.CallLater(0.0f, &Probe::Repeat); },
+       {"1:repeat", "2:repeat", "3:repeat"}},
       {"a delayed call of zero seconds waits for the next frame",
        0.02f, 2,
        [](Scene&, Probe& p) {

@@ -37,6 +37,7 @@ TEST(RigidBodies, KinematicTriggerBecomesSolidDynamicAfterATenthOfASecond) {
   w.Step(4);  // 0.08 s
   EXPECT_FLOAT_EQ(prop.GetTransform().Position().y, 2.0f);
   EXPECT_LT(ball.GetTransform().Position().y, 1.5f);
+  w.scene.Destroy(ball);  // out of the way of the landing
   w.StepSeconds(2.0f);
   // Released: it fell and rests on the floor, solid.
   EXPECT_NEAR(prop.GetTransform().Position().y, 0.5f, 0.02f);

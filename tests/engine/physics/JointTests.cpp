@@ -50,30 +50,37 @@ TEST(SpringJoints, DragsABodyTowardAMovingAnchorAndLetsGo) {
     const glm::vec3 expected = box.GetTransform().InverseTransformPoint(touched);
     EXPECT_NEAR(glm::distance(drag.spring->ConnectedAnchor(), expected), 0.0f, 0.02f);
 
-    // The finger moves 3 units along x and 0.6 up over two seconds.
+    // The finger moves 3 units along x and lifts 3 units over two seconds.
+    const glm::vec3 target = touched + glm::vec3(3, 3, 0);
     for (int i = 1; i <= 100; ++i) {
       const float t = static_cast<float>(i) / 100.0f;
-      drag.anchor->GetTransform().SetPosition(touched + glm::vec3(3.0f * t, 0.6f * t, 0));
+      drag.anchor->GetTransform().SetPosition(touched + (target - touched) * t);
       w.Step();
       const glm::vec3 p = box.GetTransform().Position();
       ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     }
-    w.StepSeconds(1.5f);
+    // With drag 10 a heavy body creeps to rest (the slow mode of a 10 kg
+    // body on spring 50 decays as e^(-t/2 s)).
+    w.StepSeconds(10.0f);
+    // Hanging still under the anchor, where spring * (gap - 0.2) = m * g.
     const glm::vec3 held = box.GetTransform().TransformPoint(drag.spring->ConnectedAnchor());
-    const float gap = glm::distance(held, drag.anchor->GetTransform().Position());
-    // Hanging under its own weight: spring * (gap - 0.2) balances m * g.
-    EXPECT_LT(gap, 0.2f + mass * 9.81f / 50.0f + 0.1f);
-    EXPECT_GT(box.GetTransform().Position().x, 2.5f);
-    EXPECT_LT(glm::length(body.Velocity()), 0.5f);
+    const float sag = 0.2f + mass * 9.81f / 50.0f;
+    EXPECT_NEAR(held.x, target.x, 0.05f);
+    EXPECT_NEAR(held.y, target.y - sag, 0.05f);
+    EXPECT_LT(glm::length(body.Velocity()), 0.1f);
+    EXPECT_NEAR(glm::length(drag.spring->CurrentForce()), mass * 9.81f, 0.5f);
 
-    // Let go: connected to nothing, the spring holds no body any more.
+    // Let go: connected to nothing, the spring pulls no more and the body drops.
     drag.spring->SetConnectedBody(nullptr);
-    const float before = box.GetTransform().Position().y;
-    w.StepSeconds(0.3f);
-    if (before > 0.6f) {
-      EXPECT_LT(box.GetTransform().Position().y, before - 0.1f);
-    }
+    body.SetDrag(0);
+    body.SetAngularDrag(0.05f);
     EXPECT_EQ(drag.spring->ConnectedBody(), nullptr);
+    w.StepSeconds(3.0f);
+    // On the floor, standing (0.5) or on its side (0.25).
+    EXPECT_GT(box.GetTransform().Position().y, 0.2f);
+    EXPECT_LT(box.GetTransform().Position().y, 0.55f);
+    EXPECT_NEAR(box.GetTransform().Position().x, target.x, 1.0f);  // may topple
+    EXPECT_EQ(glm::length(drag.spring->CurrentForce()), 0.0f);
   }
 }
 
@@ -95,6 +102,7 @@ TEST(SpringJoints, BreaksWhenThePullExceedsItsBreakForce) {
     spring.SetConnectedBody(part.GetComponent<RigidBody>());
     spring.SetBreakForce(c.breakForce);
     spring.SetSpring(100);
+    spring.SetDamper(20);
     w.StepSeconds(2.0f);
     EXPECT_EQ(pin.GetComponent<SpringJoint>() == nullptr, c.breaks);
     if (c.breaks) {

@@ -107,6 +107,7 @@ TEST(Overlaps, RadiusZeroFindsTheCollidersContainingThePoint) {
   TestWorld w;
   SceneObject& box = w.AddStaticBox("Box", {0, 0, 0}, glm::vec3(2));
   SceneObject& ball = w.AddSphere("Ball", {1, 0, 0}, 0.5f);
+  ball.GetComponent<RigidBody>()->SetKinematic(true);
   SceneObject& zone = w.AddStaticBox("Zone", {0, 0, 0}, glm::vec3(6), true);
   Collider* boxCollider = box.GetComponent<Collider>();
   Collider* ballCollider = ball.GetComponent<Collider>();
@@ -130,8 +131,13 @@ TEST(Overlaps, RadiusZeroFindsTheCollidersContainingThePoint) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(w.physics.OverlapSphere(c.point, c.radius, kAllLayers, c.triggers), c.expected);
   }
-  w.Step(10);  // the ball falls 
-  EXPECT_TRUE(w.physics.OverlapSphere({1, 0, 0}, 0.0f, kAllLayers, QueryTriggers::Ignore).size() == 1u);
+  // Moved away: the overlap looks where the ball is now.
+  ball.GetComponent<RigidBody>()->MovePosition({5, 0, 0});
+  w.Step();
+  EXPECT_EQ(w.physics.OverlapSphere({5, 0, 0}, 0.0f, kAllLayers, QueryTriggers::Ignore),
+            std::vector<Collider*>{ballCollider});
+  EXPECT_EQ(w.physics.OverlapSphere({1, 0, 0}, 0.0f, kAllLayers, QueryTriggers::Ignore),
+            std::vector<Collider*>{boxCollider});
 }
 
 }  // namespace

@@ -202,6 +202,12 @@ TEST_F(GlScene, WorldSpaceItemsSitWhereTheCanvasIs) {
   bubble.color = {0.1f, 0.2f, 0.9f, 1.0f};
   // 1 canvas pixel = 1 cm; canvas y runs down.
   bubble.canvasToWorld = glm::scale(glm::translate(glm::mat4(1.0f), {-1.5f, 2.5f, -1.0f}), {0.01f, -0.01f, 1.0f});
+  // Listed first, but screen items lie over world ones.
+  UiDrawItem overlay;
+  overlay.min = {0, 0};
+  overlay.max = {1080, 40};
+  overlay.color = {0.9f, 0.9f, 0.1f, 1.0f};
+  renderer_->UiList().items.push_back(overlay);
   renderer_->UiList().items.push_back(bubble);
   Frame();
   const glm::ivec2 centre = Project({-1.0f, 2.0f, -1.0f});
@@ -209,6 +215,13 @@ TEST_F(GlScene, WorldSpaceItemsSitWhereTheCanvasIs) {
   EXPECT_NEAR(c.r, 26, 2);
   EXPECT_NEAR(c.g, 51, 2);
   EXPECT_NEAR(c.b, 230, 2);
+  // Stretched up to the top edge, the bubble passes under the overlay.
+  renderer_->UiList().items.back().min.y = -2000.0f;
+  Frame();
+  const Rgb top = At(centre.x, 3);
+  EXPECT_NEAR(top.r, 230, 2);
+  EXPECT_NEAR(top.b, 26, 2);
+  EXPECT_NEAR(At(centre.x, 20).b, 230, 2) << "the bubble, below the overlay";
 }
 
 // A 4 x 4 texture in four coloured quadrants, rows from the top.

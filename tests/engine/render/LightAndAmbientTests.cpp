@@ -77,6 +77,22 @@ TEST(LightProperties, DisabledOrInactiveLightsDoNotShine) {
   EXPECT_TRUE(Near(lights[0].color, glm::vec3(0.5f)));
 }
 
+TEST(LightProperties, SunsComeBeforeLampsForBackendsWithALimit) {
+  RenderTestScene world;
+  for (int i = 0; i < 10; ++i) {
+    Light& lamp = world.scene.CreateObject("Lamp").AddComponent<Light>();
+    lamp.type = Light::Type::Point;
+    lamp.range = static_cast<float>(i + 1);
+  }
+  world.scene.CreateObject("Sun").AddComponent<Light>();
+  world.Frame();
+  const auto& lights = world.backend->LastFrame().lights;
+  ASSERT_EQ(lights.size(), 11u);
+  EXPECT_TRUE(lights[0].directional);
+  EXPECT_FLOAT_EQ(lights[1].range, 1.0f) << "lamps keep their order";
+  EXPECT_FLOAT_EQ(lights[10].range, 10.0f);
+}
+
 TEST(AmbientIntensity, ScalesTheAmbientColour) {
   const float intensities[] = {1.0f, 0.2f, 0.0f, 1.5f};
   RenderTestScene world;

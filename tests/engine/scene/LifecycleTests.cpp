@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,14 @@ TEST_F(Lifecycle, FirstActivationUnderReparentAwakes) {
   EXPECT_TRUE(Take().empty());
   item.GetTransform().SetParent(nullptr);
   EXPECT_EQ(Take(), (Strings{"Item.Awake", "Item.OnEnable"}));
+}
+
+TEST_F(Lifecycle, ABehaviourNeverAttachedCanBeDropped) {
+  auto loose = std::make_unique<Recorder>();
+  EXPECT_FALSE(loose->IsAttached());
+  loose.reset();  // its destructor has no scene to tell
+  SceneObject& a = scene.CreateObject("A");
+  EXPECT_TRUE(a.AddComponent<Recorder>().IsAttached());
 }
 
 TEST_F(Lifecycle, OnDestroyMayDestroyMoreInTheSameFlush) {

@@ -105,6 +105,27 @@ TEST(RefAfterDestroy, ReadsEmptyOnceTheFrameEnds) {
   }
 }
 
+TEST(RefAfterDestroy, ObjectsPutUnderADoomedParentGoWithIt) {
+  Scene scene;
+  SceneObject& level = scene.CreateObject("Level");
+  SceneObject& keeper = scene.CreateObject("Keeper");
+  SceneObject& moved = scene.CreateObject("Moved");
+  scene.Destroy(level);
+  // Later in the same frame a prop spawns into the level, another moves in.
+  SceneObject& spawned = scene.CreateObject("Drop", &level.GetTransform());
+  spawned.AddComponent<Marker>();
+  moved.GetTransform().SetParent(&level.GetTransform());
+  Ref<SceneObject> spawnedRef = spawned;
+  Ref<SceneObject> movedRef = moved;
+  EXPECT_TRUE(spawned.IsDestroyed());
+  EXPECT_TRUE(moved.IsDestroyed());
+  scene.FlushDestroyed();
+  EXPECT_FALSE(spawnedRef);
+  EXPECT_FALSE(movedRef);
+  ASSERT_EQ(scene.Roots().size(), 1u);
+  EXPECT_EQ(scene.Roots()[0], &keeper.GetTransform());
+}
+
 TEST(RefAfterDestroy, EqualityAndReassignment) {
   Scene scene;
   SceneObject& a = scene.CreateObject("A");

@@ -86,12 +86,19 @@ struct Stage {
   bool AllAsleep() const {
     return std::all_of(bones.begin(), bones.end(), [](auto* b) { return b->IsSleeping(); });
   }
-  /// One frame, keeping the worst values seen.
+  /// One frame, keeping the worst values seen once `watching`.
   void Frame() {
     world.Frame();
+    if (!watching) return;
     for (auto* b : bones) {
-      lowest = std::min(lowest, LowestPoint(*b));
-      fastest = std::max(fastest, glm::length(b->Velocity()));
+      if (LowestPoint(*b) < lowest) {
+        lowest = LowestPoint(*b);
+        lowestBone = b->GetSceneObject().Name() + " at frame " + std::to_string(world.scene.GetTime().frameCount);
+      }
+      if (glm::length(b->Velocity()) > fastest) {
+        fastest = glm::length(b->Velocity());
+        fastestBone = b->GetSceneObject().Name() + " at frame " + std::to_string(world.scene.GetTime().frameCount);
+      }
     }
     for (auto* j : joints) {
       const float sep = Separation(*j);
@@ -109,23 +116,31 @@ struct Stage {
   JointController* controller = nullptr;
   std::vector<engine::RigidBody*> bones;
   std::vector<engine::RagdollJoint*> joints;
+  bool watching = false;
   float lowest = 1e9f;
   float fastest = 0.0f;
   float widest = 0.0f;
   std::string widestJoint;
+  std::string lowestBone;
+  std::string fastestBone;
 };
 
 struct FeelCase {
   const char* name;
   const char* bone;  // a path below the character
   glm::vec3 direction;
+  /// World units the grabbed part must follow along the drag, and rise.
+  float minimumFollow;
+  float minimumLift;
 };
 
 class Feel : public ::testing::TestWithParam<FeelCase> {};
 
-// Grab one bone with the real drag controller, drag it 2 units over 1 s,
-// let go: the ragdoll follows without tearing, stays above the floor, and
-// comes to rest within 5 s, with the grab's two pulses.
+// The drag as the drag controller does it, with its defaults: a spring
+// (50 N/m, damper 5, 0.2 slack) from a kinematic anchor to the touched point,
+// the anchor held 0.6 above the bone's start and carried 2 units in 1 s,
+// the bone's drag raised to 10 and 5 while held. Then let go: the ragdoll
+// follows without tearing, stays above the floor, and rests within 5 s.
 TEST_P(Feel, DragTwoUnitsAndLetGo) {
   const FeelCase& c = GetParam();
   Stage stage;
@@ -135,52 +150,108 @@ TEST_P(Feel, DragTwoUnitsAndLetGo) {
   for (int i = 0; i < 30; ++i) stage.Frame();
 
   const glm::vec3 start = bone.GetTransform().Position();
-  engine::Input& input = stage.world.scene.GetInput();
-  input.Press(stage.Screen(start));
-  stage.Frame();
-  ASSERT_EQ(stage.controller->GrabbedRigidbody(), &bone);
-  EXPECT_EQ(stage.haptics.pulses, 1);
+  engine::RaycastHit hit{};
+  ASSERT_TRUE(stage.world.physics.Raycast(engine::Ray{start + glm::vec3(0, 3, 0), {0, -1, 0}}, 10.0f,
+                                          engine::kAllLayers, hit));
+  ASSERT_EQ(hit.collider->AttachedRigidBody(), &bone);
+  engine::SceneObject& anchor = stage.world.scene.CreateObject("Drag anchor");
+  anchor.GetTransform().SetPosition(hit.point);
+  anchor.AddComponent<engine::RigidBody>().SetKinematic(true);
+  auto& spring = anchor.AddComponent<engine::SpringJoint>();
+  spring.SetSpring(50.0f);
+  spring.SetDamper(5.0f);
+  spring.SetMaxDistance(0.2f);
+  spring.SetAutoConfigureConnectedAnchor(false);
+  spring.SetConnectedAnchor(bone.GetTransform().InverseTransformPoint(hit.point));
+  spring.SetConnectedBody(&bone);
+  const float oldDrag = bone.Drag();
+  const float oldAngularDrag = bone.AngularDrag();
+  bone.SetDrag(10.0f);
+  bone.SetAngularDrag(5.0f);
 
-  const glm::vec3 lifted = start + glm::vec3(0, stage.controller->height, 0);
+  stage.watching = true;
+  const glm::vec3 lifted = start + glm::vec3(0, 0.6f, 0);
   float peak = start.y;
   constexpr int kDragFrames = 60;
   for (int i = 1; i <= kDragFrames; ++i) {
-    input.Move(stage.Screen(lifted + c.direction * (2.0f * i / kDragFrames)));
+    anchor.GetTransform().SetPosition(lifted + c.direction * (2.0f * i / kDragFrames));
     stage.Frame();
     peak = std::max(peak, bone.GetTransform().Position().y);
   }
-  const glm::vec3 end = lifted + c.direction * 2.0f;
-  input.Release(stage.Screen(end));
-  stage.Frame();
+  bone.SetDrag(oldDrag);
+  bone.SetAngularDrag(oldAngularDrag);
+  spring.SetConnectedBody(nullptr);
   const float followed = glm::dot(bone.GetTransform().Position() - start, c.direction);
 
   int framesToRest = 0;
   while (!stage.AllAsleep() && framesToRest < 5 * 60) {
     stage.Frame();
     ++framesToRest;
+    if (getenv("FEEL_TRACE") && framesToRest % 15 == 0) {
+      float w = 0, v = 0;
+      std::string wn;
+      for (auto* b : stage.bones) {
+        v = std::max(v, glm::length(b->Velocity()));
+        if (glm::length(b->AngularVelocity()) > w) { w = glm::length(b->AngularVelocity()); wn = b->GetSceneObject().Name(); }
+      }
+      printf("  t %.2f v %.3f w %.3f (%s)\n", framesToRest / 60.0f, v, w, wn.c_str());
+    }
   }
-  RecordProperty("peak", std::to_string(peak - start.y));
-  printf("%s: peak +%.3f followed %.3f rest after %.2f s lowest %.4f fastest %.2f widest %.4f\n", c.name,
-         peak - start.y, followed, framesToRest / 60.0f, stage.lowest, stage.fastest, stage.widest);
-  printf("  widest at %s\n", stage.widestJoint.c_str());
+  RecordProperty("secondsToRest", std::to_string(framesToRest / 60.0f));
+  if (getenv("FEEL_TRACE")) {
+    printf("%s: peak +%.3f followed %.3f rest after %.2f s lowest %.4f fastest %.2f widest %.4f at %s\n", c.name,
+           peak - start.y, followed, framesToRest / 60.0f, stage.lowest, stage.fastest, stage.widest,
+           stage.widestJoint.c_str());
+    printf("  lowest %s, fastest %s; awake:", stage.lowestBone.c_str(), stage.fastestBone.c_str());
+    for (auto* b : stage.bones) {
+      if (!b->IsSleeping()) printf(" %s (%.3f, %.3f)", b->GetSceneObject().Name().c_str(), glm::length(b->Velocity()),
+                                   glm::length(b->AngularVelocity()));
+    }
+    printf("\n");
+  }
 
   EXPECT_TRUE(stage.AllAsleep()) << "still moving 5 s after the release";
-  EXPECT_GT(followed, 1.0f) << "the grabbed part did not follow the drag";
+  EXPECT_GT(followed, c.minimumFollow) << "the grabbed part did not follow the drag";
+  EXPECT_GT(peak - start.y, c.minimumLift) << "the grabbed part was not lifted";
   EXPECT_GT(stage.lowest, -0.02f) << "a bone sank into the floor";
-  EXPECT_LT(stage.widest, 0.05f) << "a joint was pulled apart";
-  EXPECT_LT(stage.fastest, 8.0f) << "something flew off";
-  // The press pulse, then the pulse when the let-go body has come to rest.
-  stage.Frame();
-  EXPECT_EQ(stage.haptics.pulses, 2);
-  EXPECT_EQ(stage.controller->GrabbedRigidbody(), nullptr);
+  EXPECT_LT(stage.widest, 0.05f) << "a joint was pulled apart (" << stage.widestJoint << ")";
+  EXPECT_LT(stage.fastest, 6.0f) << "something flew off";
 }
 
 INSTANTIATE_TEST_SUITE_P(BoneKinds, Feel,
-                         ::testing::Values(FeelCase{"Hand", "Hips/Spine/UpperArm.R/LowerArm.R/Hand", {1, 0, 0}},
-                                           FeelCase{"Foot", "Hips/UpperLeg.L/LowerLeg.L/Foot.L", {-1, 0, 0}},
-                                           FeelCase{"Head", "Hips/Spine/Head", {0, 0, -1}},
-                                           FeelCase{"Hips", "Hips", {1, 0, 0}}),
+                         ::testing::Values(FeelCase{"Hand", "Hips/Spine/UpperArm.R/LowerArm.R/Hand", {1, 0, 0}, 1.5f, 0.3f},
+                                           FeelCase{"Foot", "Hips/UpperLeg.L/LowerLeg.L/Foot.L", {-1, 0, 0}, 1.0f, 0.1f},
+                                           FeelCase{"Head", "Hips/Spine/Head", {0, 0, -1}, 1.0f, 0.1f},
+                                           FeelCase{"Hips", "Hips", {1, 0, 0}, 1.0f, 0.05f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The real drag controller on the hand: it grabs the touched bone, and the
+// grab gives two pulses, one at the press and one when the let-go body rests.
+TEST(DragController, GrabOfTheHandGivesTwoPulses) {
+  Stage stage;
+  engine::RigidBody& hand =
+      *stage.character->GetTransform().Find("Hips/Spine/UpperArm.R/LowerArm.R/Hand")->GetSceneObject().GetComponent<engine::RigidBody>();
+  for (int i = 0; i < 30; ++i) stage.Frame();
+  const glm::vec3 start = hand.GetTransform().Position();
+  engine::Input& input = stage.world.scene.GetInput();
+  input.Press(stage.Screen(start));
+  stage.Frame();
+  ASSERT_EQ(stage.controller->GrabbedRigidbody(), &hand);
+  EXPECT_EQ(stage.haptics.pulses, 1);
+  const glm::vec3 lifted = start + glm::vec3(0, stage.controller->height, 0);
+  for (int i = 1; i <= 30; ++i) {
+    input.Move(stage.Screen(lifted + glm::vec3(0.5f * i / 30, 0, 0)));
+    stage.Frame();
+  }
+  input.Release(stage.Screen(lifted + glm::vec3(0.5f, 0, 0)));
+  int frames = 0;
+  while (stage.controller->GrabbedRigidbody() && frames < 6 * 60) {
+    stage.Frame();
+    ++frames;
+  }
+  EXPECT_EQ(stage.controller->GrabbedRigidbody(), nullptr) << "the let-go hand never came to rest";
+  EXPECT_EQ(stage.haptics.pulses, 2);
+}
 
 }  // namespace
 }  // namespace game

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../engine/platform/TempDir.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/FadeGroup.h"
+#include "game/GameRuntime.h"
+#include "game/core/GameManager.h"
+#include "game/input/JointController.h"
+#include "game/services/Kestrum.h"
+#include "game/services/RemoteConfig.h"
+#include "game/services/TQAdvertisementManager.h"
+#include "game/ui/UIHandler.h"
+
+namespace game::testing {
+
+struct GameBootOptions {
+  /// Remote configuration values on top of the shipped file.
+  std::vector<std::pair<std::string, std::string>> remote;
+  /// Stored settings before the first frame.
+  std::vector<std::pair<std::string, int>> settings;
+  AdvertFill adverts = [] {
+    AdvertFill fill;
+    fill.autoClose = true;
+    return fill;
+  }();
+  /// Runs after the main scene is built and before its first frame.
+  std::function<void(GameRuntime&)> beforeFirstFrame;
+  bool runFirstFrame = true;
+};
+
+/// The real game on the shipped main scene, drawing nothing, with a fresh
+/// data folder: boot it, then drive frames and the pointer.
+class GameFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  using BootOptions = GameBootOptions;
+
+  void Boot(BootOptions options = {}) {
+    engine::Log::SetConsole(false);
+    GameOptions game;
+    game.contentDir = RAGNAP_SOURCE_DIR "/content";
+    game.dataDir = data.Path();
+    game.adverts = options.adverts;
+    std::string error;
+    runtime = GameRuntime::Create(std::move(game), error);
+    ASSERT_TRUE(runtime) << error;
+    for (const auto& [key, value] : options.remote) RemoteConfig::GetInstance().Set(key, value);
+    for (const auto& [key, value] : options.settings) runtime->Settings().SetInt(key, value);
+    sink = Kestrum::AddSink([this](const AnalyticsEvent& e) { analytics.push_back(e); });
+    if (options.beforeFirstFrame) options.beforeFirstFrame(*runtime);
+    if (options.runFirstFrame) Frame();
+  }
+
+  void TearDown() override {
+    if (sink >= 0) Kestrum::RemoveSink(sink);
+    runtime.reset();
+    RemoteConfig::GetInstance().Clear();
+  }
+
+  void Frame() { runtime->Frame(kFrame); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+
+  engine::Input& Input() { return runtime->Scene().GetInput(); }
+  /// Where a world point is seen, in window pixels.
+  glm::vec2 ScreenOf(glm::vec3 world) {
+    return glm::vec2(engine::Camera::Main(runtime->Scene())->WorldToScreenPoint(world));
+  }
+  void Tap(glm::vec2 at = {540.0f, 1500.0f}) {
+    Input().Press(at);
+    Frame();
+    Input().Release(at);
+    Frame();
+  }
+  /// Taps to start the stage and waits until presses count.
+  void StartStage() {
+    Tap();
+    for (int i = 0; i < 120 && !Joints().ready; ++i) Frame();
+    ASSERT_TRUE(Joints().ready) << "the stage did not start";
+  }
+
+  GameManager& Game() { return *GameManager::instance; }
+  UIHandler& Ui() { return *UIHandler::instance; }
+  JointController& Joints() { return *Game().GetSceneObject().GetComponent<JointController>(); }
+  engine::SceneObject* Level(const std::string& path = "") {
+    engine::SceneObject* level = Game().CurrentScenePrefab();
+    if (!level || path.empty()) return level;
+    engine::Transform* t = level->GetTransform().Find(path);
+    return t ? &t->GetSceneObject() : nullptr;
+  }
+  int CountAnalytics(const std::string& type, int level) const {
+    int n = 0;
+    for (const auto& e : analytics) n += e.type == type && e.level == level;
+    return n;
+  }
+
+  TempDir data;
+  engine::LogCapture log;
+  std::unique_ptr<GameRuntime> runtime;
+  std::vector<AnalyticsEvent> analytics;
+  int sink = -1;
+};
+
+}  // namespace game::testing
