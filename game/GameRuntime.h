@@ -6,6 +6,7 @@
 
 #include "engine/content/Assets.h"
 #include "engine/frame/FrameLoop.h"
+#include "engine/anim/TweenSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderBackend.h"
@@ -77,6 +78,8 @@ class GameRuntime {
   // The renderer draws the UI list at Present, after the UI system has
   // filled it in its Render; so either registration order works.
   engine::Renderer renderer_;
+  // Tweens move UI values, so they advance before the UI is laid out.
+  engine::TweenSystem tweens_{scene_};
   engine::UiSystem ui_;
   engine::FrameLoop loop_;
   engine::SceneObject* main_ = nullptr;

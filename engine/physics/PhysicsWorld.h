@@ -28,9 +28,10 @@ struct WorldImpl;
 /// One fixed step, in order:
 ///  1. structure changes (new or removed bodies and colliders, kinematic,
 ///     gravity or trigger flags, shape sizes, re-parenting) are applied;
-///  2. transforms moved by game code are pushed: a dynamic body is teleported
-///     (velocity kept), a kinematic body is carried there during the step
-///     (so it pushes what it meets), MovePosition/MoveRotation targets win;
+///  2. transforms moved by game code are pushed: a body is teleported there
+///     (a dynamic one keeps its velocity); a kinematic body's MovePosition/
+///     MoveRotation target is a move instead, carried out during the step so
+///     that it pushes what it meets;
 ///  3. one Bullet step of exactly `seconds`; before it our drag
 ///     (v *= 1 / (1 + drag * seconds)) and the spring joints' forces apply;
 ///  4. dynamic bodies write their pose back to their transforms, parents first;

@@ -359,10 +359,14 @@ void WorldImpl::PushTransforms() {
         b.rb->activate(true);
         b.hasMovePosition = b.hasMoveRotation = false;
       } else {
-        // Kinematic: Bullet derives its velocity from the old pose during the
-        // step, so it pushes what it meets. Move targets stay set until the
-        // step has written them back to the transform.
+        // Kinematic. A transform written by game code is a teleport (no
+        // velocity: a drag anchor jumping to a new touch must not kick its
+        // spring). A MovePosition/MoveRotation target is a move: Bullet
+        // derives the velocity from the old pose during the step, so the body
+        // pushes what it meets; the target is written back after the step.
+        if (moved) b.rb->setInterpolationWorldTransform(ToBt(position, rotation));
         b.rb->setWorldTransform(target);
+        if (moved && !b.hasMovePosition && !b.hasMoveRotation) b.rb->setInterpolationWorldTransform(target);
       }
     }
   }

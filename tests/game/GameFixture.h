@@ -66,6 +66,18 @@ class GameFixture : public ::testing::Test {
     RemoteConfig::GetInstance().Clear();
   }
 
+  /// Back to a fresh install: no runtime, an empty data folder, nothing captured.
+  void Reset() {
+    TearDown();
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+      std::filesystem::remove_all(entry.path(), ignored);
+    }
+    analytics.clear();
+    log.Clear();
+    sink = -1;
+  }
+
   void Frame() { runtime->Frame(kFrame); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

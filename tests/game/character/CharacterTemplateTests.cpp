@@ -19,7 +19,15 @@ TEST(CharacterTemplate, LoadsAndRestsLyingDown) {
   EXPECT_EQ(bodies.size(), 15u);
   std::vector<glm::vec3> start;
   for (auto* b : bodies) start.push_back(b->GetTransform().Position());
-  world.RunFor(4.0f);
+  for (int f = 1; f <= 240; ++f) {
+    world.Frame();
+    if (f % 15 == 0 && getenv("FEEL_TRACE")) {
+      float w = 0;
+      std::string wn;
+      for (auto* b : bodies) if (glm::length(b->AngularVelocity()) > w) { w = glm::length(b->AngularVelocity()); wn = b->GetSceneObject().Name(); }
+      printf("t %.2f w %.3f %s\n", f / 60.0, w, wn.c_str());
+    }
+  }
   int asleep = 0;
   for (size_t i = 0; i < bodies.size(); ++i) {
     auto* b = bodies[i];

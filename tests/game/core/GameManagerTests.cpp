@@ -115,9 +115,7 @@ TEST_F(GameManagerTest, UnusableRemoteOrdersFallBackToTheDefaultWithALogLine) {
       {"0,1,99999999999", true, {0, 1, 2}},
   };
   for (const Case& c : cases) {
-    TearDown();
-    log.Clear();
-    analytics.clear();
+    Reset();
     BootWith({3}, "0,1,2", 0, {{"level_index_value", c.remote}});
     EXPECT_EQ(Game().LevelList(), c.used) << c.remote;
     EXPECT_EQ(log.CountStartingWith("Level order \"" + std::string(c.remote) + "\" does not fit"), c.rejected ? 1 : 0)
