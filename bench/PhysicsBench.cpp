@@ -187,6 +187,7 @@ struct RuntimeWorld {
 
 void RagdollStepBareBullet(benchmark::State& state) {
   float lastY = 0.0f;
+  int asleep = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<BareWorld>();
@@ -194,16 +195,20 @@ void RagdollStepBareBullet(benchmark::State& state) {
     for (int i = 0; i < kSteps; ++i) world->world.stepSimulation(kStep, 0, kStep);
     lastY = world->bodies[4]->getWorldTransform().getOrigin().y();
     state.PauseTiming();
+    asleep = 0;
+    for (auto& body : world->bodies) asleep += body->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
     world.reset();
     state.ResumeTiming();
   }
   state.counters["headY"] = lastY;
+  state.counters["asleepAtEnd"] = asleep;
   state.counters["secPerStep"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSteps,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void RagdollStepRuntime(benchmark::State& state) {
   float lastY = 0.0f;
+  int asleep = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto world = std::make_unique<RuntimeWorld>();
@@ -211,10 +216,13 @@ void RagdollStepRuntime(benchmark::State& state) {
     for (int i = 0; i < kSteps; ++i) world->loop.RunFrame(kStep);
     lastY = world->bones[4]->GetTransform().Position().y;
     state.PauseTiming();
+    asleep = 0;
+    for (engine::SceneObject* bone : world->bones) asleep += bone->GetComponent<engine::RigidBody>()->IsSleeping() ? 1 : 0;
     world.reset();
     state.ResumeTiming();
   }
   state.counters["headY"] = lastY;
+  state.counters["asleepAtEnd"] = asleep;
   state.counters["secPerStep"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSteps,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

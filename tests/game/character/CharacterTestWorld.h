@@ -89,7 +89,7 @@ class CharacterWorld {
     engine::SceneObject& floor = scene.CreateObject("Floor");
     floor.SetTag("Ground");
     floor.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
-    floor.AddComponent<engine::BoxCollider>().SetSize({40.0f, 1.0f, 40.0f});
+    floor.AddComponent<engine::BoxCollider>().SetSize({20.0f, 1.0f, 20.0f});
     return floor;
   }
 
