@@ -137,7 +137,7 @@ def build(bar):
     for name, parent, centre, collider, mass, pivot, limits, visuals in BONES:
         centres[name] = centre
         components = [
-            {"type": "RigidBody", "mass": mass, "drag": 0.3, "angularDrag": 2.0},
+            {"type": "RigidBody", "mass": mass, "drag": 2.0, "angularDrag": 4.0},
             collider,
         ]
         if parent:

@@ -296,6 +296,23 @@ const std::vector<OrderCase>& OrderCases() {
        0.1f, 5,
        [](Scene&, Probe& p) { p.CallLater(0.0f, &Probe::Repeat); },
        {"1:repeat", "2:repeat", "3:repeat"}},
+      {"delayed calls fire while disabled or inactive; only destruction cancels them",
+       0.1f, 4,
+       [](Scene& scene, Probe& p) {
+         p.CallLater(0.1f, &Probe::Ring);
+         p.CallLater(0.2f, &Probe::Chime);
+         p.CallLater(0.3f, &Probe::Ring);
+         p.SetEnabled(false);
+         p.GetSceneObject().SetActive(false);
+         // Destroyed in frame 2 (after the chime): the 0.3 s ring never comes.
+         SceneObject& timer = scene.CreateObject("Timer");
+         auto& t = timer.AddComponent<Probe>();
+         t.noteHooks = false;
+         t.onUpdate = [&scene, &p](Probe&, long frame) {
+           if (frame == 2) scene.Destroy(p.GetSceneObject());
+         };
+       },
+       {"1:ring", "2:chime"}},
       {"a delayed call of zero seconds waits for the next frame",
        0.02f, 2,
        [](Scene&, Probe& p) {

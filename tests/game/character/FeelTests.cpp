@@ -187,7 +187,7 @@ TEST_P(Feel, DragTwoUnitsAndLetGo) {
   while (!stage.AllAsleep() && framesToRest < 5 * 60) {
     stage.Frame();
     ++framesToRest;
-    if (getenv("FEEL_DETAIL") && framesToRest > 60) {
+    if (getenv("FEEL_DETAIL") && framesToRest > 200) {
       for (auto* b : stage.bones) {
         const glm::vec3 w = b->AngularVelocity();
         if (glm::length(w) > 0.15f || glm::length(b->Velocity()) > 0.1f) printf("    f%d %s w %.3f %.3f %.3f v %.3f y %.3f\n", framesToRest, b->GetSceneObject().Name().c_str(), w.x, w.y, w.z, glm::length(b->Velocity()), b->GetTransform().Position().y);
