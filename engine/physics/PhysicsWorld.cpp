@@ -92,8 +92,8 @@ void WorldImpl::AddBody(RigidBody& body) {
   info.m_linearDamping = 0.0f;
   info.m_angularDamping = 0.0f;
   // Below these (units/s, radians/s) for two seconds a body falls asleep.
-  info.m_linearSleepingThreshold = 0.1f;
-  info.m_angularSleepingThreshold = 0.15f;
+  info.m_linearSleepingThreshold = 0.25f;
+  info.m_angularSleepingThreshold = 0.8f;
   b.rb = std::make_unique<btRigidBody>(info);
   b.rb->setUserPointer(&b.proxy);
   b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);

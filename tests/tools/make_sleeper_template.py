@@ -40,7 +40,7 @@ def capsule(radius, height):
     return {"type": "CapsuleCollider", "radius": radius, "height": height, "direction": 1}
 
 
-LIMB_BOXES = False
+LIMB_BOXES = True
 
 
 def box(size):
@@ -89,11 +89,11 @@ for side, x in (("R", 0.235), ("L", -0.235)):
          [mesh("Capsule", (0.10, 0.16, 0.10), TOP)]),
         ("LowerArm." + side, "UpperArm." + side, (x, 0.89, depth(0.045)), capsule(0.045, 0.30), 0.25,
          (x, 1.03, depth(0.045)),
-         ((1, 0, 0), (0, 0, 1), -130, 8, 8, 12),
+         ((1, 0, 0), (0, 0, 1), -130, 8, 8, 35),
          [mesh("Capsule", (0.09, 0.15, 0.09), TOP),
           mesh("Capsule", (0.085, 0.04, 0.085), SKIN, (0, -0.12, 0), name="Wrist")]),
-        ("Hand", "LowerArm." + side, (x, 0.69, depth(0.03)), box([0.08, 0.13, 0.06]), 0.2, (x, 0.75, depth(0.03)),
-         ((1, 0, 0), (0, 0, 1), -70, 70, 35, 25),
+        ("Hand", "LowerArm." + side, (x, 0.69, depth(0.05)), sphere(0.05), 0.2, (x, 0.75, depth(0.03)),
+         ((1, 0, 0), (0, 0, 1), -70, 70, 35, 70),
          [mesh("Box", (0.08, 0.13, 0.06), SKIN),
           mesh("Capsule", (0.03, 0.03, 0.03), SKIN, (-0.055 if side == "R" else 0.055, 0.02, 0.01), (0, 0, 30),
                name="Thumb")]),
@@ -109,7 +109,7 @@ for side, x in (("R", 0.09), ("L", -0.09)):
          [mesh("Capsule", (0.11, 0.21, 0.11), PANTS)]),
         ("Foot." + side, "LowerLeg." + side, (x, 0.04, depth(0.11)), box([0.09, 0.07, 0.22]), 0.2,
          (x, 0.08, depth(0.055)),
-         ((1, 0, 0), (0, 0, 1), -40, 50, 25, 20),
+         ((1, 0, 0), (0, 0, 1), -40, 50, 25, 30),
          [mesh("Box", (0.09, 0.07, 0.22), WHITE)]),
     ]
 
@@ -137,7 +137,7 @@ def build(bar):
     for name, parent, centre, collider, mass, pivot, limits, visuals in BONES:
         centres[name] = centre
         components = [
-            {"type": "RigidBody", "mass": mass, "drag": 2.0, "angularDrag": 4.0},
+            {"type": "RigidBody", "mass": mass, "drag": 0.5, "angularDrag": 3.0},
             collider,
         ]
         if parent:

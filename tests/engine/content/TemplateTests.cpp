@@ -141,6 +141,21 @@ TEST_F(TemplateTest, AwakeRunsAfterTheWholeTreeDepthFirstParentsFirst) {
   EXPECT_EQ(seen[4].name, "Off");
 }
 
+TEST_F(TemplateTest, AnOverrideThatActivatesANestedRootWaitsForTheWholeTree) {
+  Sleeper::Awoken().clear();
+  TemplateAsset outer;
+  outer.path = "(inline)";
+  outer.root = nlohmann::json::parse(R"({ "name": "Outer", "children": [
+      { "template": "templates/hidden.json", "name": "Shown", "active": true },
+      { "name": "D" } ] })");
+  BuildReport report;
+  engine::Instantiate(scene, assets, outer, nullptr, &report);
+  EXPECT_TRUE(report.Ok());
+  ASSERT_EQ(Sleeper::Awoken().size(), 1u);
+  EXPECT_EQ(Sleeper::Awoken()[0].name, "Shown");
+  EXPECT_TRUE(Sleeper::Awoken()[0].treeWhole);
+}
+
 struct ErrorCase {
   const char* file;
   const char* message;  // exact, or a prefix when `prefixOnly`

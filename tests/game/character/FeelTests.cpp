@@ -187,7 +187,7 @@ TEST_P(Feel, DragTwoUnitsAndLetGo) {
   while (!stage.AllAsleep() && framesToRest < 5 * 60) {
     stage.Frame();
     ++framesToRest;
-    if (getenv("FEEL_DETAIL") && framesToRest > 200) {
+    if (getenv("FEEL_DETAIL") && framesToRest > 0) {
       for (auto* b : stage.bones) {
         const glm::vec3 w = b->AngularVelocity();
         if (glm::length(w) > 0.15f || glm::length(b->Velocity()) > 0.1f) printf("    f%d %s w %.3f %.3f %.3f v %.3f y %.3f\n", framesToRest, b->GetSceneObject().Name().c_str(), w.x, w.y, w.z, glm::length(b->Velocity()), b->GetTransform().Position().y);
@@ -208,6 +208,11 @@ TEST_P(Feel, DragTwoUnitsAndLetGo) {
     printf("%s: peak +%.3f followed %.3f rest after %.2f s lowest %.4f fastest %.2f widest %.4f at %s\n", c.name,
            peak - start.y, followed, framesToRest / 60.0f, stage.lowest, stage.fastest, stage.widest,
            stage.widestJoint.c_str());
+    for (auto* b : stage.bones) {
+      const glm::vec3 p = b->GetTransform().Position();
+      const glm::vec3 e = b->GetTransform().EulerAngles();
+      printf("    %-11s %6.3f %6.3f %6.3f  euler %5.0f %5.0f %5.0f\n", b->GetSceneObject().Name().c_str(), p.x, p.y, p.z, e.x, e.y, e.z);
+    }
     printf("  lowest %s, fastest %s; awake:", stage.lowestBone.c_str(), stage.fastestBone.c_str());
     for (auto* b : stage.bones) {
       if (!b->IsSleeping()) printf(" %s (%.3f, %.3f)", b->GetSceneObject().Name().c_str(), glm::length(b->Velocity()),
