@@ -153,7 +153,7 @@ void CloneAndDestroy200(benchmark::State& state) {
   const engine::TemplateAsset asset = MakeTemplate(200);
   engine::SceneObject& source = engine::Instantiate(scene, assets, asset);
   for (auto _ : state) {
-    engine::SceneObject& copy = engine::Clone(source, nullptr, assets);
+    engine::SceneObject& copy = engine::Clone(source, nullptr);
     scene.Destroy(copy);
     scene.FlushDestroyed();
   }

@@ -2,12 +2,16 @@
 // game time), built twice: directly in a bare Bullet world, and through the
 // runtime (Scene, PhysicsWorld, RigidBody/collider/RagdollJoint components,
 // the frame loop). Same shapes, masses, limits and solver settings; the gap
-// is the runtime's own cost (pose sync, drag, events).
+// is the runtime's own cost (pose sync, drag, events). Sleeping is switched
+// off for both: the two damping models (Bullet's against our drag) let the
+// ragdolls fall asleep at different moments, and a sleeping ragdoll costs
+// next to nothing, so with sleep on the pair would time luck, not work.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -77,7 +81,12 @@ glm::vec3 SwingAxisFor(glm::vec3 x) { return std::abs(glm::normalize(x).y) < 0.9
 
 std::unique_ptr<btCollisionShape> MakeShape(const Bone& b) {
   switch (b.shape) {
-    case Shape::Box: return std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
+    case Shape::Box: {
+      // Bullet's 0.04 margin would swallow a 4 cm hand; keep it inside the box.
+      auto box = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
+      box->setMargin(std::min(0.04f, 0.1f * std::min({b.size.x, b.size.y, b.size.z})));
+      return box;
+    }
     case Shape::Sphere: return std::make_unique<btSphereShape>(b.size.x);
     case Shape::CapsuleX: return std::make_unique<btCapsuleShapeX>(b.size.x, b.size.y - 2 * b.size.x);
     case Shape::CapsuleY: return std::make_unique<btCapsuleShape>(b.size.x, b.size.y - 2 * b.size.x);
@@ -99,6 +108,7 @@ struct BareWorld {
 
   BareWorld() {
     world.setGravity(btVector3(0, -9.81f, 0));
+    world.getSolverInfo().m_numIterations = 20;
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(20, 0.5f, 20)));
     floor.setCollisionShape(shapes.back().get());
     floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
@@ -108,8 +118,8 @@ struct BareWorld {
       btVector3 inertia;
       shapes.back()->calculateLocalInertia(b.mass, inertia);
       btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, shapes.back().get(), inertia);
-      info.m_linearSleepingThreshold = 0.1f;
-      info.m_angularSleepingThreshold = 0.15f;
+      info.m_linearSleepingThreshold = 0.15f;
+      info.m_angularSleepingThreshold = 0.5f;
       info.m_startWorldTransform.setOrigin(btVector3(b.position.x, b.position.y, b.position.z) +
                                            btVector3(kDrop.x, kDrop.y, kDrop.z));
       bodies.push_back(std::make_unique<btRigidBody>(info));
@@ -186,6 +196,7 @@ struct RuntimeWorld {
 };
 
 void RagdollStepBareBullet(benchmark::State& state) {
+  gDisableDeactivation = true;
   float lastY = 0.0f;
   int asleep = 0;
   for (auto _ : state) {
@@ -200,6 +211,7 @@ void RagdollStepBareBullet(benchmark::State& state) {
     world.reset();
     state.ResumeTiming();
   }
+  gDisableDeactivation = false;
   state.counters["headY"] = lastY;
   state.counters["asleepAtEnd"] = asleep;
   state.counters["secPerStep"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSteps,
@@ -207,6 +219,7 @@ void RagdollStepBareBullet(benchmark::State& state) {
 }
 
 void RagdollStepRuntime(benchmark::State& state) {
+  gDisableDeactivation = true;
   float lastY = 0.0f;
   int asleep = 0;
   for (auto _ : state) {
@@ -221,6 +234,7 @@ void RagdollStepRuntime(benchmark::State& state) {
     world.reset();
     state.ResumeTiming();
   }
+  gDisableDeactivation = false;
   state.counters["headY"] = lastY;
   state.counters["asleepAtEnd"] = asleep;
   state.counters["secPerStep"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSteps,

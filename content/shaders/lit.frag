@@ -8,6 +8,7 @@ const int kMaxLights = 8;
 in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec4 v_shadowCoord;
 
 uniform vec3 u_cameraPosition;
 // Scene ambient colour times its intensity (levels dim and restore it).
@@ -22,7 +23,29 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _EmissionColor;
 
+// 1: light 0 casts shadows through u_shadowMap; 0: no shadows this frame.
+uniform float u_shadowStrength;
+uniform highp sampler2DShadow u_shadowMap;
+uniform vec2 u_shadowTexel;
+
 out vec4 fragColor;
+
+// How much of the first sun reaches this point, 0..1: a 3 x 3 grid of
+// hardware-filtered taps, so the shadow's edge is soft.
+float SunVisibility(vec3 n, vec3 toSun) {
+  if (u_shadowStrength <= 0.0) return 1.0;
+  vec3 coord = v_shadowCoord.xyz / v_shadowCoord.w;
+  if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0) return 1.0;
+  // Slope-scaled bias keeps lit faces from shadowing themselves.
+  float bias = 0.0015 + 0.004 * (1.0 - clamp(dot(n, toSun), 0.0, 1.0));
+  float lit = 0.0;
+  for (int y = -1; y <= 1; ++y) {
+    for (int x = -1; x <= 1; ++x) {
+      lit += texture(u_shadowMap, vec3(coord.xy + vec2(x, y) * u_shadowTexel * 1.5, coord.z - bias));
+    }
+  }
+  return mix(1.0, lit / 9.0, u_shadowStrength);
+}
 
 void main() {
   vec3 n = normalize(v_normal);
@@ -48,6 +71,7 @@ void main() {
     // Wrapped lambert: the terminator is soft, the shadow side never black.
     // 0.65 keeps a full sun plus the ambient near 1 on a surface facing it.
     float wrapped = max((dot(n, toLight) + 0.5) / 1.5, 0.0);
+    if (i == 0) attenuation *= SunVisibility(n, toLight);
     light += u_lightColor[i].rgb * (0.65 * wrapped * attenuation);
   }
 

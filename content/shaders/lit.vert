@@ -9,15 +9,19 @@ uniform mat4 u_viewProjection;
 uniform mat3 u_normalMatrix;
 // Scale in xy, offset in zw: the material's main texture tiling and scroll.
 uniform vec4 _MainTex_ST;
+// World to shadow-map texture space (0..1 in x, y and depth).
+uniform mat4 u_shadowMatrix;
 
 out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec4 v_shadowCoord;
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_worldPosition = world.xyz;
   v_normal = u_normalMatrix * a_normal;
   v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_shadowCoord = u_shadowMatrix * world;
   gl_Position = u_viewProjection * world;
 }

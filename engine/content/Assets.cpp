@@ -6,6 +6,11 @@
 namespace engine {
 
 std::filesystem::path Assets::Resolve(const std::string& path, std::string& error) const {
+  if (path.find('\0') != std::string::npos) {
+    // The system would stop reading the name there: "a.json\0b" opens a.json.
+    error = "content paths may not contain a NUL character";
+    return {};
+  }
   const std::filesystem::path relative(path);
   if (path.empty() || relative.is_absolute() || relative.has_root_name()) {
     error = path + ": content paths are relative to the content folder";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include "engine/content/FieldVisitor.h"
 
@@ -36,7 +38,14 @@ class Assets {
   std::shared_ptr<const T> Load(const std::string& path, std::string& error) {
     const Key key{std::type_index(typeid(T)), path};
     if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const T>(it->second);
+    // An asset whose fields lead back to itself would load for ever.
+    if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+      error = path + ": refers back to itself";
+      return nullptr;
+    }
+    loading_.push_back(key);
     std::shared_ptr<T> loaded = AssetLoader<T>::Load(*this, path, error);
+    loading_.pop_back();
     if (loaded) cache_[key] = loaded;
     return loaded;
   }
@@ -53,6 +62,7 @@ class Assets {
   using Key = std::pair<std::type_index, std::string>;
   std::filesystem::path root_;
   std::map<Key, std::shared_ptr<void>> cache_;
+  std::vector<Key> loading_;  // the loads in progress, innermost last
 };
 
 /// A field holding a shared asset of type T. T names its kind with

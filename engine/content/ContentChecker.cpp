@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 
 #include "engine/content/Template.h"
 #include "engine/scene/Scene.h"
@@ -101,6 +102,10 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
       result.errors.push_back(std::string("(content rule): check failed: ") + e.what());
     }
   }
+  // A fault in a shared template shows up in every file that includes it,
+  // under the template's own name: report it once, where it was first met.
+  std::set<std::string> seen;
+  std::erase_if(result.errors, [&](const std::string& e) { return !seen.insert(e).second; });
   return result;
 }
 

@@ -19,7 +19,8 @@ namespace engine {
 /// Other layers add their kinds (the game: the catalogue, poses) and
 /// whole-content rules (catalogue limits).
 ///
-/// Errors read `file: object path: field: reason`. A `.json` file that no
+/// Errors read `file: object path: field: reason`, each once (a fault in a
+/// template that several files include is listed where first met). A `.json` file that no
 /// kind claims is a warning, not an error (a stray file does not break the
 /// game, but is usually a typo in a folder name); other files that no kind
 /// claims (sprites, shaders, fonts) are not looked at.

@@ -102,9 +102,7 @@ class Reader final : public FieldVisitor {
   void Visit(const char* name, glm::quat& v) override {
     if (const json* j = Find(name)) {
       glm::vec3 euler;
-      float q[4];
-      if (context_.cloneTargets && ReadFloats(*j, q, 4)) v = glm::quat(q[3], q[0], q[1], q[2]);
-      else if (ReadFloats(*j, &euler.x, 3)) v = EulerToQuat(euler);
+      if (ReadFloats(*j, &euler.x, 3)) v = EulerToQuat(euler);
       else Wrong(name, *j, "Euler degrees [x, y, z]");
     }
   }
@@ -115,10 +113,6 @@ class Reader final : public FieldVisitor {
     DropPending(&ref, &ref + 1);
     if (j->is_null()) {
       ref.Reset();
-      return;
-    }
-    if (j->is_object() && j->contains("uid") && context_.cloneTargets) {
-      context_.refs.push_back({&ref, &kind, {}, {}, nullptr, context_.Where(name), (*j)["uid"].get<int>()});
       return;
     }
     if (!j->is_object() || !j->contains("ref") || !(*j)["ref"].is_string() ||
@@ -136,11 +130,6 @@ class Reader final : public FieldVisitor {
   void VisitAsset(const char* name, AssetSlot& slot) override {
     const json* j = Find(name);
     if (!j || j->is_null()) return;
-    if (context_.cloneAssets && j->is_object() && j->contains("cloneAsset")) {
-      const auto index = (*j)["cloneAsset"].get<size_t>();
-      slot.CopyFrom(*(*context_.cloneAssets)[index]);
-      return;
-    }
     const json* path = j->is_object() && j->contains("asset") ? &(*j)["asset"] : j;
     if (!path->is_string()) {
       Wrong(name, *j, "a content path (\"dir/file.json\") or { \"asset\": path }");
@@ -227,7 +216,7 @@ class Reader final : public FieldVisitor {
 
 class Writer final : public FieldVisitor {
  public:
-  explicit Writer(WriteContext& context) : context_(context) {}
+  Writer() = default;
   json out = json::object();
   json* single = nullptr;  // value mode
 
@@ -242,27 +231,15 @@ class Writer final : public FieldVisitor {
   void Visit(const char* name, glm::vec3& v) override { Put(name, json::array({v.x, v.y, v.z})); }
   void Visit(const char* name, glm::vec4& v) override { Put(name, json::array({v.x, v.y, v.z, v.w})); }
   void Visit(const char* name, glm::quat& v) override {
-    if (context_.targets) {
-      Put(name, json::array({v.x, v.y, v.z, v.w}));  // exact for copies
-    } else {
-      const glm::vec3 e = QuatToEuler(v);
-      Put(name, json::array({e.x, e.y, e.z}));
-    }
+    const glm::vec3 e = QuatToEuler(v);
+    Put(name, json::array({e.x, e.y, e.z}));
   }
   void VisitRef(const char* name, RefBase& ref, const RefKind&) override {
     Object* target = ref.GetObject();
     if (!target) {
       Put(name, nullptr);
-    } else if (context_.targets) {
-      auto& targets = *context_.targets;
-      auto it = std::find(targets.begin(), targets.end(), target);
-      if (it == targets.end()) {
-        targets.push_back(target);
-        it = targets.end() - 1;
-      }
-      Put(name, json{{"uid", static_cast<int>(it - targets.begin())}});
     } else {
-      // Outside a clone, name the target by its scene path.
+      // Named by its scene path.
       SceneObject* object = nullptr;
       if (auto* o = dynamic_cast<SceneObject*>(target)) object = o;
       else if (auto* t = dynamic_cast<Transform*>(target)) object = &t->GetSceneObject();
@@ -278,9 +255,6 @@ class Writer final : public FieldVisitor {
   void VisitAsset(const char* name, AssetSlot& slot) override {
     if (slot.Empty()) {
       Put(name, nullptr);
-    } else if (context_.assets) {
-      context_.assets->push_back(&slot);
-      Put(name, json{{"cloneAsset", context_.assets->size() - 1}});
     } else {
       Put(name, slot.Path());
     }
@@ -288,7 +262,7 @@ class Writer final : public FieldVisitor {
   void VisitList(const char* name, ListAccess& list) override {
     json array = json::array();
     for (size_t i = 0; i < list.Size(); ++i) {
-      Writer element(context_);
+      Writer element;
       json value;
       element.single = &value;
       list.VisitElement(element, i, name);
@@ -297,7 +271,7 @@ class Writer final : public FieldVisitor {
     Put(name, std::move(array));
   }
   void VisitStruct(const char* name, Reflectable& value) override {
-    Writer inner(context_);
+    Writer inner;
     value.Reflect(inner);
     Put(name, std::move(inner.out));
   }
@@ -311,7 +285,6 @@ class Writer final : public FieldVisitor {
     if (single) *single = std::move(value);
     else out[name] = std::move(value);
   }
-  WriteContext& context_;
 };
 
 }  // namespace
@@ -333,8 +306,8 @@ void ReadFieldsImpl(const json& object, ReflectedFields& target, ReadContext& co
   }
 }
 
-json WriteFieldsImpl(ReflectedFields& target, WriteContext& context) {
-  Writer writer(context);
+json WriteFieldsImpl(ReflectedFields& target) {
+  Writer writer;
   target.Reflect(writer);
   return std::move(writer.out);
 }
@@ -344,12 +317,6 @@ json WriteFieldsImpl(ReflectedFields& target, WriteContext& context) {
 void ResolveRefs(ReadContext& context, size_t first) {
   for (size_t i = first; i < context.refs.size(); ++i) {
     PendingRef& pending = context.refs[i];
-    if (pending.uid >= 0) {
-      Object* source = (*context.cloneTargets)[static_cast<size_t>(pending.uid)];
-      const auto it = context.cloneMap.find(source);
-      pending.ref->SetObject(it != context.cloneMap.end() ? it->second : source);
-      continue;
-    }
     SceneObject* root = pending.root.Get();
     Transform* found = nullptr;
     if (root) {

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/content/FieldVisitor.h"
@@ -23,10 +22,9 @@ struct PendingRef {
   std::string component;  // optional component type name
   Ref<SceneObject> root;  // the template copy the path is relative to
   std::string where;      // "file: object path: Type.field" for messages
-  int uid = -1;           // a clone's reference (see Clone)
 };
 
-/// State shared while reading one file (or one clone).
+/// State shared while reading one file.
 struct ReadContext {
   ReadContext(Assets& a, std::string f) : assets(a), file(std::move(f)) {}
 
@@ -40,11 +38,6 @@ struct ReadContext {
   SceneObject* root = nullptr;
   std::vector<std::string> errors;
   std::vector<PendingRef> refs;
-
-  // Cloning: what the written uids stand for, and source → copy.
-  const std::vector<Object*>* cloneTargets = nullptr;
-  const std::vector<const AssetSlot*>* cloneAssets = nullptr;
-  std::unordered_map<Object*, Object*> cloneMap;
 
   std::string Where(std::string_view field) const;
   void Error(std::string_view field, std::string_view reason);
@@ -60,12 +53,6 @@ void ReadFields(const nlohmann::json& object, T& target, ReadContext& context,
 /// default) and drops them; failures become errors.
 void ResolveRefs(ReadContext& context, size_t first = 0);
 
-/// Writes fields to JSON. References and assets are written as indexes into
-/// `targets` and `assets` (used by Clone), or as names when those are null.
-struct WriteContext {
-  std::vector<Object*>* targets = nullptr;
-  std::vector<const AssetSlot*>* assets = nullptr;
-};
 
 namespace detail {
 class ReflectedFields {
@@ -84,7 +71,7 @@ class ReflectedAdapter final : public ReflectedFields {
 };
 void ReadFieldsImpl(const nlohmann::json& object, ReflectedFields& target, ReadContext& context,
                     std::initializer_list<std::string_view> ignored);
-nlohmann::json WriteFieldsImpl(ReflectedFields& target, WriteContext& context);
+nlohmann::json WriteFieldsImpl(ReflectedFields& target);
 }  // namespace detail
 
 template <class T>
@@ -94,10 +81,12 @@ void ReadFields(const nlohmann::json& object, T& target, ReadContext& context,
   detail::ReadFieldsImpl(object, adapter, context, ignored);
 }
 
+/// Writes `target`'s fields as content JSON (the inverse of ReadFields):
+/// references as { "ref": scene path }, assets as their content path.
 template <class T>
-nlohmann::json WriteFields(T& target, WriteContext& context) {
+nlohmann::json WriteFields(T& target) {
   detail::ReflectedAdapter<T> adapter(target);
-  return detail::WriteFieldsImpl(adapter, context);
+  return detail::WriteFieldsImpl(adapter);
 }
 
 }  // namespace engine

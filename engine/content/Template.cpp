@@ -1,6 +1,9 @@
 #include "engine/content/Template.h"
 
 #include <algorithm>
+#include <cassert>
+#include <unordered_map>
+#include <variant>
 
 #include "engine/content/JsonReader.h"
 #include "engine/content/TypeRegistry.h"
@@ -127,9 +130,12 @@ class Builder {
     SceneObject* created = nullptr;
     // Build the root manually so that context_.root is set before its components read refs.
     if (root.contains("template")) {
+      // A file whose root is itself another template: that copy becomes
+      // this file's root (Node sets it), for this file's overrides and children.
+      context_.root = nullptr;
       created = &Node(root, parent, depth);
     } else {
-      const bool named = root.contains("name") && root["name"].is_string();
+      const bool named = root.contains("name") && root["name"].is_string() && !root["name"].get<std::string>().empty();
       created = &scene_.CreateObject(named ? root["name"].get<std::string>() : std::string("Object"), parent);
       context_.root = created;
       context_.objectPath = created->Name();
@@ -160,8 +166,6 @@ class Builder {
  private:
   void Properties(const json& node, SceneObject& object) {
     for (const auto& [key, value] : node.items()) {
-      if (key == "_uid" && context_.cloneTargets) continue;
-      if (key == "_rotation" && context_.cloneTargets) continue;
       if (std::find(TemplateNodeKeys().begin(), TemplateNodeKeys().end(), key) == TemplateNodeKeys().end()) {
         context_.Error(key, "unknown object key (one of name, tag, layer, active, position, euler, scale, "
                             "components, children, template)");
@@ -187,27 +191,21 @@ class Builder {
     } else if (vec3("scale", v)) {
       t.SetLocalScale(v);
     }
-    if (context_.cloneTargets && node.contains("_rotation")) {
-      const json& q = node["_rotation"];
-      t.SetLocalRotation(glm::quat(q[3].get<float>(), q[0].get<float>(), q[1].get<float>(), q[2].get<float>()));
-    }
     if (node.contains("tag")) {
       if (node["tag"].is_string()) object.SetTag(node["tag"].get<std::string>());
       else context_.Error("tag", "expected a string");
     }
     if (node.contains("layer")) {
       const json& l = node["layer"];
-      if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) object.SetLayer(l.get<int>());
-      else context_.Error("layer", "expected a whole number from 0 to 31");
+      if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < 32) {
+        object.SetLayer(static_cast<int>(l.get<int64_t>()));
+      } else {
+        context_.Error("layer", "expected a whole number from 0 to 31");
+      }
     }
     if (node.contains("active")) {
       if (node["active"].is_boolean()) object.SetActive(node["active"].get<bool>());
       else context_.Error("active", "expected true or false");
-    }
-    if (context_.cloneTargets && node.contains("_uid")) {
-      Object* source = (*context_.cloneTargets)[node["_uid"].get<size_t>()];
-      context_.cloneMap[source] = &object;
-      if (auto* s = dynamic_cast<SceneObject*>(source)) context_.cloneMap[&s->GetTransform()] = &object.GetTransform();
     }
   }
 
@@ -251,10 +249,7 @@ class Builder {
         if (entry["enabled"].is_boolean()) component->SetEnabled(entry["enabled"].get<bool>());
         else context_.Error("enabled", "expected true or false");
       }
-      if (context_.cloneTargets && entry.contains("_uid")) {
-        context_.cloneMap[(*context_.cloneTargets)[entry["_uid"].get<size_t>()]] = component;
-      }
-      ReadFields(entry, *component, context_, {"type", "enabled", "_uid"});
+      ReadFields(entry, *component, context_, {"type", "enabled"});
       context_.owner = savedOwner;
     }
   }
@@ -274,90 +269,198 @@ void Report(const std::vector<std::string>& errors, BuildReport* report) {
 
 }  // namespace
 
-SceneObject& Instantiate(Scene& scene, Assets& assets, const TemplateAsset& asset, Transform* parent,
-                         BuildReport* report) {
+namespace {
+
+struct Pose {
+  glm::vec3 position;
+  glm::quat rotation;
+};
+
+SceneObject& InstantiateWith(Scene& scene, Assets& assets, const TemplateAsset& asset, Transform* parent,
+                             BuildReport* report, const Pose* pose) {
   ReadContext context(assets, asset.path);
   Builder builder(scene, context);
   scene.BeginBuild();
   SceneObject& root = builder.Root(asset.root, parent, asset.path);
   ResolveRefs(context);
   Report(context.errors, report);
+  // Placed before anything wakes, so Awake and OnEnable see the final pose.
+  if (pose) root.GetTransform().SetPositionAndRotation(pose->position, pose->rotation);
   scene.EndBuild(root);
   return root;
-}
-
-namespace {
-
-json WriteNode(SceneObject& object, std::vector<Object*>& targets, std::vector<const AssetSlot*>& assetSlots,
-               WriteContext& write) {
-  const Transform& t = object.GetTransform();
-  const auto index = [&](Object* o) {
-    return static_cast<int>(std::find(targets.begin(), targets.end(), o) - targets.begin());
-  };
-  json node{{"name", object.Name()},
-            {"tag", object.Tag()},
-            {"layer", object.Layer()},
-            {"active", object.ActiveSelf()},
-            {"position", json::array({t.LocalPosition().x, t.LocalPosition().y, t.LocalPosition().z})},
-            {"_rotation", json::array({t.LocalRotation().x, t.LocalRotation().y, t.LocalRotation().z,
-                                       t.LocalRotation().w})},
-            {"scale", json::array({t.LocalScale().x, t.LocalScale().y, t.LocalScale().z})},
-            {"_uid", index(&object)}};
-  json components = json::array();
-  for (const auto& c : object.Components()) {
-    if (c->IsDestroyed()) continue;
-    json entry = WriteFields(*c, write);
-    entry["type"] = std::string(c->TypeName());
-    entry["enabled"] = c->Enabled();
-    entry["_uid"] = index(c.get());
-    components.push_back(std::move(entry));
-  }
-  node["components"] = std::move(components);
-  json children = json::array();
-  for (Transform* child : t.Children()) {
-    if (child->GetSceneObject().IsDestroyed()) continue;
-    children.push_back(WriteNode(child->GetSceneObject(), targets, assetSlots, write));
-  }
-  node["children"] = std::move(children);
-  (void)assetSlots;
-  return node;
 }
 
 }  // namespace
 
-SceneObject& Clone(SceneObject& source, Transform* parent, Assets& assets) {
-  // Every object and component of the subtree gets a uid first, so that
-  // references written before their target is reached still map to the copy.
-  std::vector<Object*> targets;
-  source.VisitSubtree(true, [&](const SceneObject& o) {
-    auto& object = const_cast<SceneObject&>(o);
-    targets.push_back(&object);
-    targets.push_back(&object.GetTransform());
-    for (const auto& c : object.Components()) targets.push_back(c.get());
-    return true;
-  });
-  std::vector<const AssetSlot*> assetSlots;
-  WriteContext write{&targets, &assetSlots};
-  const json tree = WriteNode(source, targets, assetSlots, write);
+SceneObject& Instantiate(Scene& scene, Assets& assets, const TemplateAsset& asset, Transform* parent,
+                         BuildReport* report) {
+  return InstantiateWith(scene, assets, asset, parent, report, nullptr);
+}
 
+SceneObject& Instantiate(Scene& scene, Assets& assets, const TemplateAsset& asset, const glm::vec3& position,
+                         const glm::quat& rotation, Transform* parent, BuildReport* report) {
+  const Pose pose{position, rotation};
+  return InstantiateWith(scene, assets, asset, parent, report, &pose);
+}
+
+namespace {
+
+/// One component's fields in declaration order, read from the source: values
+/// for plain fields, the slot itself for references and assets (resolved or
+/// shared afterwards), and each list's length ahead of its elements. Played
+/// back into a fresh component of the same type, it visits the same fields
+/// in the same order.
+class FieldTape final : public FieldVisitor {
+ public:
+  using Value = std::variant<bool, int, float, std::string, glm::vec2, glm::vec3, glm::vec4, glm::quat,
+                             const RefBase*, const AssetSlot*, size_t>;
+
+  /// A reference in the copy and what its source pointed at.
+  struct CopiedRef {
+    RefBase* ref;
+    Object* sourceTarget;
+  };
+
+  void Record(Component& source) {
+    recording_ = true;
+    values_.clear();
+    source.Reflect(*this);
+  }
+  /// Refs go to `refs`, to be pointed into the copy once it is whole.
+  void Play(Component& copy, std::vector<CopiedRef>& refs) {
+    recording_ = false;
+    next_ = 0;
+    refs_ = &refs;
+    copy.Reflect(*this);
+    assert(next_ == values_.size() && "a component reflected different fields for its copy");
+  }
+
+  void Visit(const char*, bool& v) override { Field(v); }
+  void Visit(const char*, int& v) override { Field(v); }
+  void Visit(const char*, float& v) override { Field(v); }
+  void Visit(const char*, std::string& v) override { Field(v); }
+  void Visit(const char*, glm::vec2& v) override { Field(v); }
+  void Visit(const char*, glm::vec3& v) override { Field(v); }
+  void Visit(const char*, glm::vec4& v) override { Field(v); }
+  void Visit(const char*, glm::quat& v) override { Field(v); }
+  void VisitEnum(const char*, int& v, const std::vector<std::string_view>&) override { Field(v); }
+  void VisitRef(const char*, RefBase& ref, const RefKind&) override {
+    if (recording_) {
+      values_.emplace_back(static_cast<const RefBase*>(&ref));
+    } else {
+      refs_->push_back({&ref, Take<const RefBase*>()->GetObject()});
+    }
+  }
+  void VisitAsset(const char*, AssetSlot& slot) override {
+    if (recording_) {
+      values_.emplace_back(static_cast<const AssetSlot*>(&slot));
+    } else {
+      slot.CopyFrom(*Take<const AssetSlot*>());  // shared, read-only
+    }
+  }
+  void VisitList(const char* name, ListAccess& list) override {
+    if (recording_) {
+      values_.emplace_back(list.Size());
+    } else {
+      list.Resize(Take<size_t>());
+    }
+    for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(*this, i, name);
+  }
+  void VisitStruct(const char*, Reflectable& value) override { value.Reflect(*this); }
+
+ private:
+  template <class T>
+  void Field(T& v) {
+    if (recording_) {
+      values_.emplace_back(v);
+    } else {
+      v = Take<T>();
+    }
+  }
+  template <class T>
+  T Take() {
+    assert(next_ < values_.size() && std::holds_alternative<T>(values_[next_]));
+    return std::get<T>(values_[next_++]);
+  }
+
+  std::vector<Value> values_;
+  size_t next_ = 0;
+  bool recording_ = true;
+  std::vector<CopiedRef>* refs_ = nullptr;
+};
+
+class Copier {
+ public:
+  explicit Copier(Scene& scene) : scene_(scene) {}
+
+  SceneObject& Node(SceneObject& source, Transform* parent) {
+    SceneObject& copy = scene_.CreateObject(source.Name(), parent);
+    copy.SetTag(source.Tag());
+    copy.SetLayer(source.Layer());
+    const Transform& from = source.GetTransform();
+    Transform& to = copy.GetTransform();
+    to.SetLocalPosition(from.LocalPosition());
+    to.SetLocalRotation(from.LocalRotation());
+    to.SetLocalScale(from.LocalScale());
+    copy.SetActive(source.ActiveSelf());
+    map_[&source] = &copy;
+    map_[&source.GetTransform()] = &to;
+    for (const auto& c : source.Components()) {
+      if (c->IsDestroyed()) continue;
+      std::unique_ptr<Component> created = TypeRegistry::Global().Create(c->TypeName());
+      if (!created) {
+        // Only registered types can be made by name; a component added in code
+        // with an unregistered type is our own omission.
+        Log::Error("copy of " + source.Name() + ": component type \"" + std::string(c->TypeName()) +
+                   "\" is not registered; left out of the copy");
+        continue;
+      }
+      Component& made = copy.AddComponent(std::move(created));
+      made.SetEnabled(c->Enabled());
+      map_[c.get()] = &made;
+      tape_.Record(*c);
+      tape_.Play(made, refs_);
+    }
+    for (Transform* child : from.Children()) {
+      if (!child->GetSceneObject().IsDestroyed()) Node(child->GetSceneObject(), &to);
+    }
+    return copy;
+  }
+
+  /// Points each copied reference at the copy of its target, when the target
+  /// was inside the copied subtree; references to anything else stay.
+  void Remap() {
+    for (const FieldTape::CopiedRef& r : refs_) {
+      const auto it = map_.find(r.sourceTarget);
+      r.ref->SetObject(it != map_.end() ? it->second : r.sourceTarget);
+    }
+  }
+
+ private:
+  Scene& scene_;
+  FieldTape tape_;
+  std::vector<FieldTape::CopiedRef> refs_;
+  std::unordered_map<Object*, Object*> map_;
+};
+
+SceneObject& CloneWith(SceneObject& source, Transform* parent, const Pose* pose) {
   Scene& scene = source.GetScene();
-  ReadContext context(assets, "(copy of " + source.Name() + ")");
-  context.cloneTargets = &targets;
-  context.cloneAssets = &assetSlots;
-  Builder builder(scene, context);
+  Copier copier(scene);
   scene.BeginBuild();
-  SceneObject& root = builder.Root(tree, parent);
-  ResolveRefs(context);
-  // A copy of well-formed objects cannot fail to read; a message here is our bug.
-  for (const std::string& e : context.errors) Log::Error(e);
+  SceneObject& root = copier.Node(source, parent);
+  copier.Remap();
+  if (pose) root.GetTransform().SetPositionAndRotation(pose->position, pose->rotation);
   scene.EndBuild(root);
   return root;
 }
 
-SceneObject& Clone(SceneObject& source, Transform* parent) {
-  if (Assets* assets = source.GetScene().GetAssets()) return Clone(source, parent, *assets);
-  Assets none{std::filesystem::path()};
-  return Clone(source, parent, none);
+}  // namespace
+
+SceneObject& Clone(SceneObject& source, Transform* parent) { return CloneWith(source, parent, nullptr); }
+
+SceneObject& Clone(SceneObject& source, const glm::vec3& position, const glm::quat& rotation, Transform* parent) {
+  const Pose pose{position, rotation};
+  return CloneWith(source, parent, &pose);
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -40,13 +42,21 @@ struct BuildReport {
 SceneObject& Instantiate(Scene& scene, Assets& assets, const TemplateAsset& asset, Transform* parent = nullptr,
                          BuildReport* report = nullptr);
 
-/// Copies `source` and its subtree under `parent`, with the same local pose.
-/// References inside the copy that pointed into the source subtree point into
-/// the copy; references to anything outside stay as they were.
-SceneObject& Clone(SceneObject& source, Transform* parent, Assets& assets);
-/// The same, for game code: a copy reads no files (assets are shared with the
-/// source), so the scene's own Assets, or none, will do.
+/// The same, with the copy's root placed at a world `position` and `rotation`
+/// before it wakes (so Awake and OnEnable already see it there).
+SceneObject& Instantiate(Scene& scene, Assets& assets, const TemplateAsset& asset, const glm::vec3& position,
+                         const glm::quat& rotation, Transform* parent = nullptr, BuildReport* report = nullptr);
+
+/// Copies `source` and its subtree under `parent` (null: a scene root), with
+/// the same local pose, then wakes the copy like a template copy. Every
+/// reflected field is copied; references inside the copy that pointed into the
+/// source subtree point into the copy, references to anything outside stay as
+/// they were; assets are shared. Parts being destroyed are left out.
+/// Components are made by type name, so their types must be registered.
 SceneObject& Clone(SceneObject& source, Transform* parent = nullptr);
+/// A copy placed at a world `position` and `rotation` before it wakes.
+SceneObject& Clone(SceneObject& source, const glm::vec3& position, const glm::quat& rotation,
+                   Transform* parent = nullptr);
 
 /// The node keys a template object may carry, for the checker's messages.
 const std::vector<std::string>& TemplateNodeKeys();

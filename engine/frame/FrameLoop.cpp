@@ -28,6 +28,7 @@ void FrameLoop::RunFrame(float realSeconds) {
 
   scene_.UpdateAll();
   scene_.GetScheduler().RunAfterUpdate();
+  scene_.DestroyDue();
   scene_.LateUpdateAll();
 
   for (SceneSystem* system : scene_.Systems()) system->Render();

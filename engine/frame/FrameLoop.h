@@ -12,7 +12,8 @@ namespace engine {
 ///     FixedStep (physics steps, then sends trigger and contact callbacks),
 ///     then routines waiting for the next fixed step;
 ///  5. Update;
-///  6. routines waiting for the next frame, due seconds waits, due delayed calls;
+///  6. routines waiting for the next frame, due seconds waits, due delayed
+///     calls, then due delayed destructions (Scene::Destroy(object, seconds));
 ///  7. LateUpdate;
 ///  8. render (systems), then OnGui, then present;
 ///  9. routines waiting for the end of the frame;

@@ -44,6 +44,9 @@ class Scheduler {
   void CancelCalls(Behaviour& host);
   int PendingCalls(const Behaviour& host) const;
 
+  /// Inside a routine's pass (or a batch of them).
+  bool Resuming() const { return depth_ > 0; }
+
   // The frame loop's entry points.
   void RunFixedStep();
   /// Next-frame waits, then due seconds waits, then due delayed calls.

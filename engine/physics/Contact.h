@@ -22,7 +22,8 @@ struct Contact {
   /// World unit normal pointing from the other collider toward this one
   /// (the way this side is pushed).
   glm::vec3 normal{0.0f, 1.0f, 0.0f};
-  /// This side's velocity at `point` minus the other side's, in world units/s.
+  /// This side's velocity at `point` minus the other side's, in world units/s,
+  /// as they came together (before the solver slowed them).
   glm::vec3 relativeVelocity{0.0f};
 };
 

@@ -32,6 +32,12 @@ RigidBody* Joint::ConnectedBody() const { return connectedBody_.Get(); }
 
 void Joint::SetConnectedBody(RigidBody* body) {
   connectedBody_ = body;
+  if (autoConfigureConnectedAnchor_) {
+    const glm::vec3 anchorWorld = GetTransform().TransformPoint(anchor_);
+    connectedAnchor_ = body ? body->GetTransform().InverseTransformPoint(anchorWorld) : anchorWorld;
+    connectedAnchorSetAtConnect_ = true;
+    connectedAnchorFor_ = body;
+  }
   // A new connection configures its anchors again (the world notices the
   // changed target too; this also covers re-setting the same body).
   SettingsChanged();
@@ -44,11 +50,13 @@ void Joint::SetAnchor(const glm::vec3& anchor) {
 
 void Joint::SetAutoConfigureConnectedAnchor(bool on) {
   autoConfigureConnectedAnchor_ = on;
+  connectedAnchorSetAtConnect_ = false;
   SettingsChanged();
 }
 
 void Joint::SetConnectedAnchor(const glm::vec3& anchor) {
   connectedAnchor_ = anchor;
+  connectedAnchorSetAtConnect_ = false;
   SettingsChanged();
 }
 

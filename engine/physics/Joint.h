@@ -18,9 +18,11 @@ struct WorldImpl;
 }  // namespace physics_detail
 
 /// Links the RigidBody on its own object to `connectedBody`, or, with none, to
-/// the world at the anchor's world point at connect time. Without a body on
-/// its own object it links nothing until one exists. Connections are made at
-/// the next step (or query), so fields set right after AddComponent count.
+/// the world at the anchor's world point at connect time (a connected body
+/// that is destroyed counts as none). Without a body on its own object it
+/// links nothing until one exists; while the connected body is out of the
+/// world (inactive) it links nothing either. Connections are made at the
+/// next step (or query), so fields set right after AddComponent count.
 ///
 /// Breaking: the constraint gives way when, in one step, it must push with
 /// more than `breakForce` newtons (or `breakTorque` newton-metres; Bullet has a
@@ -83,6 +85,14 @@ class Joint : public Component {
   float breakTorque_ = std::numeric_limits<float>::infinity();
   bool enableCollision_ = false;
   bool broken_ = false;
+  // SetConnectedBody worked the connected anchor out from the poses of that
+  // moment; the link made at the next step uses it as it is. Without this a
+  // caller that moves things in the same frame (the drag anchor follows the
+  // finger at once) would attach the joint somewhere else.
+  bool connectedAnchorSetAtConnect_ = false;
+  // The body (null: the world) that anchor was worked out for; a link to
+  // anything else (the body was destroyed) is configured afresh.
+  const RigidBody* connectedAnchorFor_ = nullptr;
   physics_detail::JointState* state_ = nullptr;
 };
 

@@ -57,6 +57,10 @@ WorldImpl::WorldImpl(PhysicsWorld& ownerWorld, Scene& ownerScene) : owner(ownerW
   world.setInternalTickCallback(PreTickCallback, this, true);
   // One substep per fixed step; rely on the deterministic solver order.
   world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+  // With Bullet's 10 iterations a ragdoll's light hands ring at their joint
+  // limits and the character never comes to rest; 20 lets it settle (and
+  // sleep) within a few seconds, which more than repays the cost.
+  world.getSolverInfo().m_numIterations = 20;
 }
 
 WorldImpl::~WorldImpl() {
@@ -92,8 +96,9 @@ void WorldImpl::AddBody(RigidBody& body) {
   info.m_linearDamping = 0.0f;
   info.m_angularDamping = 0.0f;
   // Below these (units/s, radians/s) for two seconds a body falls asleep.
-  info.m_linearSleepingThreshold = 0.25f;
-  info.m_angularSleepingThreshold = 0.8f;
+  // Bullet's own 0.8 and 1.0 would freeze a slowly rolling ball mid-roll.
+  info.m_linearSleepingThreshold = 0.15f;
+  info.m_angularSleepingThreshold = 0.5f;
   b.rb = std::make_unique<btRigidBody>(info);
   b.rb->setUserPointer(&b.proxy);
   b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -120,7 +125,9 @@ void WorldImpl::RemoveBody(RigidBody& body) {
   RemoveBodyFromWorld(*b);
   for (auto& c : colliders) {
     if (c->owner != b) continue;
-    // Its shape was part of this body; it is rebuilt for its new owner.
+    // Its shape was part of this body (or rode on it, for a trigger); it is
+    // rebuilt for its new owner before the next step or query.
+    RemoveColliderObject(*c);
     c->owner = nullptr;
     c->built = false;
   }

@@ -8,8 +8,9 @@ namespace engine {
 
 /// A flat rectangle in the local XZ plane, facing +Y, `size` (x, z) in local
 /// units, with texture coordinates running 0..1 across it: u along +X, v along
-/// +Z, (0, 0) at the (-x, -z) corner. Solid as a thin slab (a hair thick).
-/// Used for surfaces a ray reads a texture coordinate from (snow).
+/// +Z, (0, 0) at the (-x, -z) corner. Solid as a slab 0.1 units thick lying
+/// under the surface. Used for surfaces a ray reads a texture coordinate from
+/// (snow).
 class PlaneCollider final : public Collider {
   RAGNAP_COMPONENT(PlaneCollider)
 

@@ -11,7 +11,8 @@ namespace engine {
 /// body's frame: twist about `axis` in [lowTwistLimit, highTwistLimit],
 /// swing about `swingAxis` within ±swing1Limit, about axis × swingAxis within
 /// ±swing2Limit (degrees, measured from the pose at connect time). The two
-/// linked bodies never collide with each other.
+/// linked bodies never collide with each other. Limits are hard: a limb
+/// kicked toward a limit stops at it within the step instead of bouncing.
 class RagdollJoint final : public Joint {
   RAGNAP_COMPONENT(RagdollJoint)
 

@@ -101,7 +101,7 @@ class RigidBody final : public Component {
   /// World axes; Force: newton-metres, Impulse: newton-metre-seconds.
   void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
-  /// World pose of the body (the physics' own while in a world).
+  /// World pose: the object's, which the physics writes after every step.
   glm::vec3 Position() const;
   glm::quat Rotation() const;
 

@@ -1,5 +1,6 @@
 // Trigger and contact events from the dispatcher's manifolds after a step.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -66,8 +67,11 @@ void WorldImpl::ErasePairsOf(const ColliderState& c) {
 }
 
 void WorldImpl::CollectAndSendEvents() {
-  std::map<PairKey, PairState> now;
-  std::map<PairKey, glm::vec3> near;
+  auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::vector<std::pair<PairKey, PairState>>& now = scratchTouching;
+  std::vector<std::pair<PairKey, glm::vec3>>& near = scratchApproach;
+  now.clear();
+  near.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -80,59 +84,72 @@ void WorldImpl::CollectAndSendEvents() {
       ColliderState* c1 = proxy1->ColliderAt(point.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       const bool swap = c1->id < c0->id;
-      ColliderState* first = swap ? c1 : c0;
-      ColliderState* second = swap ? c0 : c1;
-      const PairKey key{first->id, second->id};
-      if (!near.count(key)) {
-        auto old = approach.find(key);
-        if (old != approach.end()) {
-          near.emplace(key, old->second);
-        } else {
-          const glm::vec3 relative = ToGlm(StepVelocity(*proxy0, point.getPositionWorldOnA()) -
-                                           StepVelocity(*proxy1, point.getPositionWorldOnB()));
-          near.emplace(key, swap ? -relative : relative);
-        }
-      }
+      const PairKey key = swap ? PairKey{c1->id, c0->id} : PairKey{c0->id, c1->id};
+      const glm::vec3 relative = ToGlm(StepVelocity(*proxy0, point.getPositionWorldOnA()) -
+                                       StepVelocity(*proxy1, point.getPositionWorldOnB()));
+      near.emplace_back(key, swap ? -relative : relative);
       if (point.getDistance() > kTouchTolerance) continue;
-      auto [it, inserted] = now.try_emplace(key);
-      PairState& pair = it->second;
-      if (!inserted && point.getDistance() >= pair.distance) continue;
-      pair.first = first;
-      pair.second = second;
-      pair.trigger = first->build.trigger || second->build.trigger;
+      PairState pair;
+      pair.first = swap ? c1 : c0;
+      pair.second = swap ? c0 : c1;
+      pair.trigger = c0->build.trigger || c1->build.trigger;
       pair.distance = point.getDistance();
       pair.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
       // Bullet's normal points from body 1 toward body 0.
       const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
       pair.normal = swap ? -normal : normal;
-      pair.relativeVelocity = near[key];
+      now.emplace_back(key, pair);
     }
   }
-
-  approach = std::move(near);
+  // One entry per pair: the first point seen for the approach, the deepest
+  // point for the touch (stable sorts: ties keep manifold order).
+  std::stable_sort(near.begin(), near.end(), byKey);
+  near.erase(std::unique(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+             near.end());
+  for (auto& [key, velocity] : near) {
+    auto old = std::lower_bound(approach.begin(), approach.end(), std::pair<PairKey, glm::vec3>{key, {}}, byKey);
+    if (old != approach.end() && old->first == key) velocity = old->second;
+  }
+  std::stable_sort(now.begin(), now.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second.distance < b.second.distance;
+  });
+  now.erase(std::unique(now.begin(), now.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+            now.end());
+  for (auto& [key, pair] : now) {
+    auto found = std::lower_bound(near.begin(), near.end(), std::pair<PairKey, glm::vec3>{key, {}}, byKey);
+    if (found != near.end() && found->first == key) pair.relativeVelocity = found->second;
+  }
+  approach.swap(near);
 
   std::vector<Event> events;
   auto add = [&](Event::Kind kind, const PairState& pair) {
     events.push_back({kind, pair, pair.first->collider, pair.second->collider, pair.first->collider->Life(),
                       pair.second->collider->Life()});
   };
-  for (auto& [key, pair] : touching) {
-    auto found = now.find(key);
-    if (found != now.end() && found->second.trigger == pair.trigger) continue;
-    if (found == now.end() && Resting(*pair.first) && Resting(*pair.second)) {
+  // Both lists are sorted by key: walk them side by side.
+  const size_t nowCount = now.size();
+  size_t n = 0;
+  for (const auto& [key, pair] : touching) {
+    while (n < nowCount && now[n].first < key) ++n;
+    const bool stillThere = n < nowCount && now[n].first == key;
+    if (stillThere && now[n].second.trigger == pair.trigger) continue;
+    if (!stillThere && Resting(*pair.first) && Resting(*pair.second)) {
       // Bullet skips pairs whose bodies all sleep: a body asleep inside a
       // trigger (or on the floor) is still there, not gone.
-      now.emplace(key, pair);
+      now.emplace_back(key, pair);
       continue;
     }
     if (pair.trigger) add(Event::Kind::TriggerExit, pair);
   }
-  for (auto& [key, pair] : now) {
-    auto found = touching.find(key);
-    if (found != touching.end() && found->second.trigger == pair.trigger) continue;
+  if (now.size() != nowCount) std::inplace_merge(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(nowCount), now.end(), byKey);
+  size_t t = 0;
+  for (const auto& [key, pair] : now) {
+    while (t < touching.size() && touching[t].first < key) ++t;
+    const bool wasThere = t < touching.size() && touching[t].first == key;
+    if (wasThere && touching[t].second.trigger == pair.trigger) continue;
     add(pair.trigger ? Event::Kind::TriggerEnter : Event::Kind::Contact, pair);
   }
-  touching = std::move(now);
+  touching.swap(now);
 
   std::stable_sort(events.begin(), events.end(),
                    [](const Event& a, const Event& b) { return a.kind < b.kind; });

@@ -72,9 +72,12 @@ void WorldImpl::ConnectJoint(JointState& j, BodyState* a, BodyState* b) {
     j.frameA = btTransform(JointBasis(joint), poseA.inverse() * ToBt(anchorWorld));
     const btMatrix3x3 worldBasis = poseA.getBasis() * j.frameA.getBasis();
     glm::vec3 connectedWorld = anchorWorld;
+    const bool setForThisLink =
+        joint.connectedAnchorSetAtConnect_ && joint.connectedAnchorFor_ == (b ? b->body : nullptr);
+    const bool configureNow = joint.AutoConfigureConnectedAnchor() && !setForThisLink;
     if (b) {
       const Transform& other = b->body->GetTransform();
-      if (joint.AutoConfigureConnectedAnchor()) {
+      if (configureNow) {
         joint.connectedAnchor_ = other.InverseTransformPoint(anchorWorld);
       } else {
         connectedWorld = other.TransformPoint(joint.ConnectedAnchor());
@@ -82,7 +85,7 @@ void WorldImpl::ConnectJoint(JointState& j, BodyState* a, BodyState* b) {
       const btTransform poseB = b->rb->getWorldTransform();
       j.frameB = poseB.inverse() * btTransform(worldBasis, ToBt(connectedWorld));
     } else {
-      if (joint.AutoConfigureConnectedAnchor()) {
+      if (configureNow) {
         joint.connectedAnchor_ = anchorWorld;
       } else {
         connectedWorld = joint.ConnectedAnchor();

@@ -347,7 +347,6 @@ void WorldImpl::PushTransforms() {
     if (moved || b.hasMovePosition || b.hasMoveRotation) {
       btTransform target = b.rb->getWorldTransform();
       if (moved) {
-        if (getenv("PHYS_DEBUG")) fprintf(stderr, "moved %s\n", b.body->GetSceneObject().Name().c_str());
         target = ToBt(position, rotation);
         b.syncedPosition = position;
         b.syncedRotation = rotation;

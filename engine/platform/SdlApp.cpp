@@ -61,13 +61,23 @@ std::unique_ptr<SdlApp> SdlApp::Open(const SdlAppOptions& options, std::string& 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  app->native_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+  // 4x multisampling smooths the silhouettes; where the driver has no such
+  // framebuffer, open without it.
+  for (const int samples : {4, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+    app->native_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            options.width, options.height, flags);
+    if (!app->native_->window) continue;
+    app->native_->context = SDL_GL_CreateContext(app->native_->window);
+    if (app->native_->context) break;
+    SDL_DestroyWindow(app->native_->window);
+    app->native_->window = nullptr;
+  }
   if (!app->native_->window) {
     error = std::string("no display: cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
-  app->native_->context = SDL_GL_CreateContext(app->native_->window);
   if (!app->native_->context) {
     error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
     return nullptr;

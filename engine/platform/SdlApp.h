@@ -25,7 +25,7 @@ struct SdlAppOptions {
 };
 
 /// The SDL window with an OpenGL ES 3.0 context, the event pump and the frame
-/// pacing. One per process; SDL's video subsystem lives as long as it does.
+/// pacing. One at a time; SDL's video subsystem lives as long as it does.
 ///
 /// Input: the mouse and the first finger are the one primary pointer (window
 /// pixels, origin top left); SDL's mouse events synthesised from touches are

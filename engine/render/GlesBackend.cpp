@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -26,6 +28,12 @@ namespace engine {
 namespace {
 
 constexpr int kMaxLights = 8;  // matches lit.frag
+constexpr int kShadowMapSize = 2048;
+// The shadow map's texture unit, apart from every material texture.
+constexpr GLint kShadowUnit = 7;
+// Beyond this half-size (metres) the shadow box stops growing: a huge floor
+// should not thin the resolution where the action is.
+constexpr float kMaxShadowRadius = 30.0f;
 
 struct UniformInfo {
   GLint location = -1;
@@ -104,6 +112,7 @@ struct GlesBackend::State {
   std::unique_ptr<FontAtlas> font;
   GLuint fontTexture = 0;
   std::unique_ptr<Material> blitMaterial;
+  GLuint shadowTexture = 0, shadowFramebuffer = 0;
 
   void WarnOnce(const std::string& line) {
     if (warned.insert(line).second) Log::Warning(line);
@@ -372,6 +381,8 @@ GlesBackend::~GlesBackend() {
     t->gpuTexture = 0;
   }
   glDeleteTextures(1, &s.white);
+  glDeleteTextures(1, &s.shadowTexture);
+  glDeleteFramebuffers(1, &s.shadowFramebuffer);
   glDeleteTextures(1, &s.fontTexture);
   glDeleteSamplers(1, &s.clampSampler);
   for (GLuint vao : {s.effectVao, s.uiVao, s.blitVao}) glDeleteVertexArrays(1, &vao);
@@ -430,6 +441,29 @@ std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& co
     Log::Warning("render textures: RGBA32F colour targets are not available here; using RGBA16F (half floats)");
   }
   s.floatLinear = HasExtension("GL_OES_texture_float_linear");
+  if (!s.GetProgram("shaders/depth", {}, &error)) return nullptr;
+  // The sun's depth, compared in hardware (sampler2DShadow) for soft edges.
+  glGenTextures(1, &s.shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &s.shadowFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTexture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Log::Warning("shadows: no depth framebuffer here; drawing without shadows");
+    glDeleteFramebuffers(1, &s.shadowFramebuffer);
+    s.shadowFramebuffer = 0;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   s.blitMaterial = std::make_unique<Material>("shaders/blit");
 
   std::string fontError;
@@ -451,6 +485,56 @@ std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& co
   return backend;
 }
 
+bool GlesBackend::DrawShadowMap(const RenderFrame& frame, glm::mat4& shadowMatrix) {
+  State& s = *state_;
+  if (!s.shadowFramebuffer || frame.lights.empty() || !frame.lights[0].castsShadows) return false;
+  Program* depth = s.GetProgram("shaders/depth", {});
+  if (!depth) return false;
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  bool any = false;
+  for (const MeshDraw& draw : frame.meshes) {
+    if (!draw.mesh || !draw.material || draw.material->transparent) continue;
+    lo = glm::min(lo, draw.boundsMin);
+    hi = glm::max(hi, draw.boundsMax);
+    any = true;
+  }
+  if (!any) return false;
+  // An orthographic box around the casters' bounding sphere, seen along the sun.
+  const glm::vec3 centre = 0.5f * (lo + hi);
+  const float radius = std::clamp(0.5f * glm::length(hi - lo), 0.5f, kMaxShadowRadius);
+  const glm::vec3 direction = glm::normalize(frame.lights[0].direction);
+  const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 lightView = glm::lookAt(centre - direction * (2.0f * radius), centre, up);
+  const glm::mat4 lightProjection = glm::ortho(-radius, radius, -radius, radius, 0.01f, 4.0f * radius);
+  const glm::mat4 lightViewProjection = lightProjection * lightView;
+  // Clip space -1..1 to texture space 0..1.
+  const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  shadowMatrix = toTexture * lightViewProjection;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  // Both faces cast, so a plane or an open shape still throws a shadow.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(depth->id);
+  glUniformMatrix4fv(depth->Location("u_lightViewProjection"), 1, GL_FALSE, &lightViewProjection[0][0]);
+  for (const MeshDraw& draw : frame.meshes) {
+    if (!draw.mesh || !draw.material || draw.material->transparent) continue;
+    glUniformMatrix4fv(depth->Location("u_model"), 1, GL_FALSE, &draw.model[0][0]);
+    const MeshBuffers& buffers = s.MeshOf(*draw.mesh);
+    glBindVertexArray(buffers.vao);
+    glDrawElements(GL_TRIANGLES, buffers.count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glEnable(GL_CULL_FACE);
+  return true;
+}
+
 void GlesBackend::DrawScene(const RenderFrame& frame) {
   State& s = *state_;
   ++s.frame;
@@ -469,6 +553,13 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
   const glm::mat4 viewProjection = frame.projection * frame.view;
+  glm::mat4 shadowMatrix(1.0f);
+  const bool shadows = DrawShadowMap(frame, shadowMatrix);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frame.viewportSize.x, frame.viewportSize.y);
+  glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+  glActiveTexture(GL_TEXTURE0);
   std::array<glm::vec4, kMaxLights> lightVector{};
   std::array<glm::vec4, kMaxLights> lightColor{};
   const int lightCount = std::min(static_cast<int>(frame.lights.size()), kMaxLights);
@@ -492,6 +583,11 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
       glUniform1i(program->Location("u_lightCount"), lightCount);
       glUniform4fv(program->Location("u_lightVector"), kMaxLights, &lightVector[0].x);
       glUniform4fv(program->Location("u_lightColor"), kMaxLights, &lightColor[0].x);
+      glUniformMatrix4fv(program->Location("u_shadowMatrix"), 1, GL_FALSE, &shadowMatrix[0][0]);
+      // Shadows take two thirds of the sun: soft, coloured by the ambient, never black.
+      glUniform1f(program->Location("u_shadowStrength"), shadows ? 0.65f : 0.0f);
+      glUniform2f(program->Location("u_shadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+      glUniform1i(program->Location("u_shadowMap"), kShadowUnit);
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
     glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, &draw.model[0][0]);
@@ -505,7 +601,8 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
   std::vector<const MeshDraw*> transparent;
   for (const MeshDraw& draw : frame.meshes) {
     if (!draw.mesh || !draw.material) continue;
-    if (draw.material->transparent || draw.tint.w < 1.0f) {
+    // A see-through colour (a fading prop) blends even without the flag.
+    if (draw.material->transparent || draw.tint.w * draw.material->GetColor("_Color").w < 1.0f) {
       transparent.push_back(&draw);
     } else {
       drawMesh(draw);

@@ -33,6 +33,8 @@ class GlesBackend final : public RenderBackend {
 
  private:
   GlesBackend();
+  /// Renders the first sun's shadow map; false when nothing casts this frame.
+  bool DrawShadowMap(const RenderFrame& frame, glm::mat4& shadowMatrix);
   std::unique_ptr<State> state_;
 };
 

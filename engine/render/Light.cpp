@@ -10,6 +10,7 @@ void Light::Reflect(FieldVisitor& visitor) {
   visitor.Visit("intensity", intensity);
   visitor.Visit("range", range);
   visitor.Visit("color", color);
+  visitor.Visit("shadows", shadows);
 }
 
 }  // namespace engine

@@ -20,6 +20,9 @@ class Light final : public Component {
   /// Metres; point lights only.
   float range = 10.0f;
   glm::vec4 color{1.0f};
+  /// Directional lights only: the first such light casts soft shadows from
+  /// every opaque mesh (depth cues for the top-down camera).
+  bool shadows = true;
 
   void Reflect(FieldVisitor& visitor) override;
 };

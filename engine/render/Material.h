@@ -68,6 +68,7 @@ class Material {
   glm::vec2 mainTextureScale{1.0f};
 
   /// Drawn after the opaque objects with alpha blending, no depth writes.
+  /// A "_Color" (times the renderer's colour) with alpha below 1 blends too.
   bool transparent = false;
 
   struct TextureSlot {

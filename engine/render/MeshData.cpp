@@ -3,6 +3,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/constants.hpp>
 
 namespace engine {
@@ -146,6 +147,18 @@ MeshData MakeQuad() {
 }
 
 }  // namespace
+
+glm::vec3 MeshData::BoundsMin() const {
+  glm::vec3 m(positions.empty() ? 0.0f : std::numeric_limits<float>::max());
+  for (const glm::vec3& p : positions) m = glm::min(m, p);
+  return m;
+}
+
+glm::vec3 MeshData::BoundsMax() const {
+  glm::vec3 m(positions.empty() ? 0.0f : std::numeric_limits<float>::lowest());
+  for (const glm::vec3& p : positions) m = glm::max(m, p);
+  return m;
+}
 
 const MeshData& MeshData::Primitive(PrimitiveMesh kind) {
   static const std::array<MeshData, 6> meshes{MakeBox(), MakeRoundedBody(0.0f), MakeRoundedBody(0.5f), MakeCylinder(),

@@ -26,6 +26,10 @@ struct MeshData {
   /// The backend's handle (0: not uploaded yet).
   mutable uint32_t gpuHandle = 0;
 
+  /// Local-space bounds of `positions`.
+  glm::vec3 BoundsMin() const;
+  glm::vec3 BoundsMax() const;
+
   /// The shared geometry of a built-in shape (built once, never freed).
   static const MeshData& Primitive(PrimitiveMesh kind);
 };

@@ -22,6 +22,7 @@ struct LightData {
   /// Colour times intensity.
   glm::vec3 color{1.0f};
   float range = 10.0f;
+  bool castsShadows = false;
 };
 
 /// One mesh to draw with one material.
@@ -31,6 +32,9 @@ struct MeshDraw {
   glm::mat4 model{1.0f};
   /// Multiplied into the material's "_Color".
   glm::vec4 tint{1.0f};
+  /// World-space bounds of the mesh (shadow fitting).
+  glm::vec3 boundsMin{0.0f};
+  glm::vec3 boundsMax{0.0f};
 };
 
 /// Camera-facing strips and quads built on the CPU (lines, particles), drawn
@@ -49,7 +53,8 @@ struct RenderFrame {
   glm::vec3 cameraPosition{0.0f};
   /// Ambient colour times ambient intensity.
   glm::vec3 ambient{0.0f};
-  /// Every active light; the GLES shaders use the first eight.
+  /// Every active light, directional ones first; the GLES shaders use the
+  /// first eight. Only lights[0] may cast shadows.
   std::vector<LightData> lights;
   std::vector<MeshDraw> meshes;
   /// Triangles, three vertices each.

@@ -35,7 +35,7 @@ class RenderTexture {
   /// Pooled textures, in use or free (for tests and leak checks).
   static int PoolSize();
   static int PoolInUse();
-  /// Frees every pooled texture (the backend is going away).
+  /// Frees every pooled texture. The outermost renderer does this when it goes.
   static void ClearPool();
 
   /// Full-screen copy of `source` into `destination` through `material`'s

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Camera.h"
@@ -35,7 +36,9 @@ Renderer::Renderer(Scene& scene, std::unique_ptr<RenderBackend> backend)
 
 Renderer::~Renderer() {
   // Pooled textures hold this backend's GPU objects: free them while it lives.
-  RenderTexture::ClearPool();
+  // A renderer made inside another one's lifetime (a tool, a test) leaves the
+  // outer one's pool alone.
+  if (gActive == this && previousActive_ == nullptr) RenderTexture::ClearPool();
   scene_.RemoveSystem(*this);
   if (scene_.GetRenderer() == this) scene_.SetRenderer(nullptr);
   if (gActive == this) gActive = previousActive_;
@@ -127,18 +130,32 @@ void Renderer::Collect(Camera* camera) {
       data.position = light->GetTransform().Position();
       data.color = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
       data.range = std::max(light->range, 1e-3f);
+      data.castsShadows = data.directional && light->shadows;
       f.lights.push_back(data);
     } else if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
-      f.meshes.push_back({&renderer->Mesh(), &renderer->RenderMaterial(), renderer->GetTransform().LocalToWorld(),
-                          renderer->color});
+      const MeshData& mesh = renderer->Mesh();
+      MeshDraw draw{&mesh, &renderer->RenderMaterial(), renderer->GetTransform().LocalToWorld(), renderer->color};
+      // World bounds from the eight transformed corners of the local box.
+      const glm::vec3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
+      draw.boundsMin = glm::vec3(std::numeric_limits<float>::max());
+      draw.boundsMax = glm::vec3(std::numeric_limits<float>::lowest());
+      for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+        const glm::vec3 world(draw.model * glm::vec4(local, 1.0f));
+        draw.boundsMin = glm::min(draw.boundsMin, world);
+        draw.boundsMax = glm::max(draw.boundsMax, world);
+      }
+      f.meshes.push_back(draw);
     } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
       AddLine(*line, f.cameraPosition, f.effectTriangles);
     } else if (auto* effect = dynamic_cast<ParticleEffect*>(c)) {
       AddParticles(*effect, right, up, f.effectTriangles);
     }
   }
-  // Backends with a light limit keep the first ones: suns before lamps.
+  // Backends with a light limit keep the first ones: suns before lamps. The
+  // first sun alone casts shadows, so it leads.
   std::stable_partition(f.lights.begin(), f.lights.end(), [](const LightData& l) { return l.directional; });
+  for (size_t i = 1; i < f.lights.size(); ++i) f.lights[i].castsShadows = false;
 }
 
 void Renderer::Render() {

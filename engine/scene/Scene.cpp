@@ -142,6 +142,27 @@ void Scene::MarkDestroyed(SceneObject& object) {
   });
 }
 
+void Scene::Destroy(SceneObject& object, float seconds) {
+  timedDestroys_.push_back({Ref<SceneObject>(object), time_.time + seconds, time_.frameCount});
+}
+
+void Scene::DestroyDue() {
+  // Same rule as delayed calls: never in the frame asked for, due within a microsecond.
+  constexpr double kDueTolerance = 1e-6;
+  for (size_t i = 0; i < timedDestroys_.size();) {
+    TimedDestroy& t = timedDestroys_[i];
+    SceneObject* object = t.object.Get();
+    const bool due = t.frame < time_.frameCount && time_.time + kDueTolerance >= t.due;
+    if (object && !due) {
+      ++i;
+      continue;
+    }
+    if (object) Destroy(*object);
+    timedDestroys_[i] = std::move(timedDestroys_.back());
+    timedDestroys_.pop_back();
+  }
+}
+
 void Scene::Destroy(Component& component) {
   if (component.destroyPending_) return;
   component.destroyPending_ = true;
@@ -149,6 +170,8 @@ void Scene::Destroy(Component& component) {
 }
 
 void Scene::FlushDestroyed() {
+  // A routine that deleted objects under itself would run on in freed memory.
+  assert(!scheduler_.Resuming() && "FlushDestroyed (or Clear) from inside a routine");
   if (flushing_ || (destroyedComponents_.empty() && destroyedObjects_.empty())) return;
   flushing_ = true;
   // Hooks first, for everything destroyed, including what OnDestroy destroys

@@ -34,9 +34,16 @@ class Scene {
   /// The object and its whole subtree go at the end of this frame.
   void Destroy(SceneObject& object);
   void Destroy(Component& component);
+  /// Destroys the object once `seconds` of game time have passed (checked
+  /// after Update, like a delayed call; the object then goes at the end of
+  /// that frame). Self-removing effects (a bottle's pieces) use this.
+  void Destroy(SceneObject& object, float seconds);
+  /// Marks the objects whose delayed destruction is due; the frame loop calls this.
+  void DestroyDue();
   /// Deletes what Destroy marked; the frame loop calls this last in a frame.
   void FlushDestroyed();
-  /// Destroys every object now (used before the systems go away).
+  /// Destroys every object now, and what their OnDestroy leaves at the root
+  /// (used before the systems go away).
   void Clear();
 
   const std::vector<Transform*>& Roots() const { return roots_; }
@@ -120,6 +127,12 @@ class Scene {
   std::vector<Component*> destroyedComponents_;
   std::vector<SceneSystem*> systems_;
   std::vector<Ref<SceneObject>> wakeStack_;  // see WakeSubtree
+  struct TimedDestroy {
+    Ref<SceneObject> object;
+    double due;
+    int64_t frame;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
   PhysicsWorld* physics_ = nullptr;
   Renderer* renderer_ = nullptr;
   SettingsStore* settings_ = nullptr;

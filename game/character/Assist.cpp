@@ -24,8 +24,8 @@ void Assist::Reflect(engine::FieldVisitor& v) {
   v.Visit("bodyParts", bodyParts);
 }
 
-// Runs in the same before-first-frame phase as the pose handler's call to
-// CreateJoint; clearing here only matters for a copy made after pins exist.
+// Before the first frame, the phase in which the pose handler makes the pins
+// with its one CreateJoint call (it may come before or after this).
 void Assist::Start() { created = false; }
 
 void Assist::UpdateList() {

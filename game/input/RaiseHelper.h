@@ -15,6 +15,10 @@ class JointController;
 class RaiseHelper : public engine::Behaviour {
   RAGNAP_COMPONENT(RaiseHelper)
 
+ private:
+  /// The drag controller found in the scene before the first frame.
+  engine::Ref<JointController> jointController;
+
  public:
   /// The character's hand bone.
   engine::Ref<engine::Transform> hand;
@@ -22,6 +26,12 @@ class RaiseHelper : public engine::Behaviour {
   engine::Ref<engine::Transform> target;
   /// Latest hand-to-target distance, world units; written every frame.
   float distance = 0.0f;
+
+ private:
+  /// A rise has begun and no release has happened since.
+  bool rising = false;
+
+ public:
   /// The lift the rise climbs to, world units.
   float height = 0.0f;
 
@@ -34,11 +44,6 @@ class RaiseHelper : public engine::Behaviour {
 
  private:
   engine::Routine ChangeHeight();
-
-  // Declaration order kept as designers know it: jointController, hand,
-  // target, distance, rising, height (the public ones are above).
-  engine::Ref<JointController> jointController;
-  bool rising = false;
 };
 
 }  // namespace game

@@ -7,10 +7,12 @@ bubble_bar.json with the bar standing in for the face until the outcome).
 Run from the repository root: python3 tests/tools/make_sleeper_template.py
 The ragdoll is described here in a standing frame (metres; X to the
 character's right, Y up, Z forward) and laid on its back by the Hips' rotation
-(Euler [270, 0, 0]: head toward -Z, face up). Every bone's origin is its centre
+(Euler [270, 180, 0]: face up, head toward +Z, the top of the screen under the
+game's camera, which looks straight down with +Z up). Every bone's origin is its centre
 of mass, so each joint's anchor sits at the bone end it shares with its parent.
 Each bone's depth offset puts its back on the floor, so the lying template
-starts at rest. Hand edits to the JSON are fine; rerun only to rebuild it.
+starts at rest. tests/game/character/FeelTests.cpp checks the tuning: after
+any change here, rerun the script and that suite.
 """
 import json
 import os
@@ -34,13 +36,13 @@ def depth(back):
     return round(back - HIPS_HALF_DEPTH, 4)
 
 
-def capsule(radius, height):
-    if LIMB_BOXES:
-        return {"type": "BoxCollider", "size": [2 * radius, height - radius, 2 * radius]}
-    return {"type": "CapsuleCollider", "radius": radius, "height": height, "direction": 1}
+def limb(radius, height):
+    """A limb's collider: a square-section box as thick as the capsule drawn.
 
-
-LIMB_BOXES = True
+    Lying capsules roll about their length, and a ragdoll whose limbs keep
+    rolling a little never falls asleep; a box settles on a face.
+    """
+    return {"type": "BoxCollider", "size": [2 * radius, height - radius, 2 * radius]}
 
 
 def box(size):
@@ -61,8 +63,14 @@ def mesh(kind, scale, colour, position=(0, 0, 0), euler=None, name="Mesh"):
 
 # name, parent, centre (standing frame), collider, mass, pivot (standing frame, shared with the
 # parent), joint limits (axis, swingAxis, lowTwist, highTwist, swing1, swing2), visuals.
-# Twist runs about the bend axis X: negative bends forward (arms and thighs up when lying),
-# positive backward (knees). Swing1 is sideways about Z, swing2 a turn about the bone.
+# Twist is the child's turn about `axis` relative to its parent, in degrees. Mostly the bend
+# axis X: negative bends forward (forearms and thighs up when lying), positive backward
+# (knees). Shoulders twist about Z instead, so the arm can be dragged out past 90 degrees
+# sideways (positive raises it away from the body); their forward swing is then swing1.
+# Swing1 (about `swingAxis`) is Bullet's middle Euler axis and stays below 90 degrees;
+# swing2 turns the bone about its own length. Masses are light (5 kg in all) so the drag
+# spring (50 N/m) lifts a hand well and tows the whole body; hands and feet are not much
+# lighter than the forearms and shins so the chain does not stretch under a pull.
 BONES = [
     ("Hips", None, (0, 0.95, 0), box([0.30, 0.18, 0.20]), 0.7, None, None,
      [mesh("Box", (0.30, 0.18, 0.20), PANTS)]),
@@ -84,32 +92,32 @@ BONES = [
 
 for side, x in (("R", 0.235), ("L", -0.235)):
     BONES += [
-        ("UpperArm." + side, "Spine", (x, 1.18, depth(0.05)), capsule(0.05, 0.32), 0.3, (x, 1.33, depth(0.05)),
-         ((1, 0, 0), (0, 0, 1), -120, 40, 70, 35),
+        ("UpperArm." + side, "Spine", (x, 1.18, depth(0.05)), limb(0.05, 0.32), 0.3, (x, 1.33, depth(0.05)),
+         ((0, 0, 1 if side == "R" else -1), (1, 0, 0), -15, 110, 85, 35),
          [mesh("Capsule", (0.10, 0.16, 0.10), TOP)]),
-        ("LowerArm." + side, "UpperArm." + side, (x, 0.89, depth(0.045)), capsule(0.045, 0.30), 0.25,
+        ("LowerArm." + side, "UpperArm." + side, (x, 0.89, depth(0.045)), limb(0.045, 0.30), 0.25,
          (x, 1.03, depth(0.045)),
          ((1, 0, 0), (0, 0, 1), -130, 8, 8, 35),
          [mesh("Capsule", (0.09, 0.15, 0.09), TOP),
           mesh("Capsule", (0.085, 0.04, 0.085), SKIN, (0, -0.12, 0), name="Wrist")]),
         ("Hand", "LowerArm." + side, (x, 0.69, depth(0.05)), sphere(0.05), 0.2, (x, 0.75, depth(0.03)),
          ((1, 0, 0), (0, 0, 1), -70, 70, 35, 70),
-         [mesh("Box", (0.08, 0.13, 0.06), SKIN),
+         [mesh("Sphere", (0.09, 0.12, 0.08), SKIN),
           mesh("Capsule", (0.03, 0.03, 0.03), SKIN, (-0.055 if side == "R" else 0.055, 0.02, 0.01), (0, 0, 30),
                name="Thumb")]),
     ]
 for side, x in (("R", 0.09), ("L", -0.09)):
     BONES += [
-        ("UpperLeg." + side, "Hips", (x, 0.65, depth(0.07)), capsule(0.07, 0.44), 0.45, (x, 0.86, depth(0.07)),
-         ((1, 0, 0), (0, 0, 1), -100, 20, 35, 20),
+        ("UpperLeg." + side, "Hips", (x, 0.65, depth(0.07)), limb(0.07, 0.44), 0.45, (x, 0.86, depth(0.07)),
+         ((1, 0, 0), (0, 0, 1), -80, 20, 35, 20),
          [mesh("Capsule", (0.14, 0.22, 0.14), PANTS)]),
-        ("LowerLeg." + side, "UpperLeg." + side, (x, 0.26, depth(0.055)), capsule(0.055, 0.42), 0.35,
+        ("LowerLeg." + side, "UpperLeg." + side, (x, 0.26, depth(0.055)), limb(0.055, 0.42), 0.35,
          (x, 0.45, depth(0.055)),
          ((1, 0, 0), (0, 0, 1), -8, 130, 8, 10),
          [mesh("Capsule", (0.11, 0.21, 0.11), PANTS)]),
         ("Foot." + side, "LowerLeg." + side, (x, 0.04, depth(0.11)), box([0.09, 0.07, 0.22]), 0.2,
          (x, 0.08, depth(0.055)),
-         ((1, 0, 0), (0, 0, 1), -40, 50, 25, 30),
+         ((1, 0, 0), (0, 0, 1), -40, 50, 25, 15),
          [mesh("Box", (0.09, 0.07, 0.22), WHITE)]),
     ]
 
@@ -127,7 +135,7 @@ EMOJI = {
     "canvasGroup": {"ref": "Bubble", "component": "FadeGroup"},
 }
 # Over the sleeper's head, toward the camera: the bubble turns to face it.
-BUBBLE_POSITION = [0.3, 0.75, -0.85]
+BUBBLE_POSITION = [-0.3, 0.75, 0.85]
 
 
 def build(bar):
@@ -156,7 +164,7 @@ def build(bar):
         else:
             # Lying on its back: the hips' centre rests half their depth above the floor.
             node["position"] = [0, HIPS_HALF_DEPTH + BACK, 0]
-            node["euler"] = [270, 0, 0]
+            node["euler"] = [270, 180, 0]
         node["components"] = components
         node["children"] = list(visuals)
         nodes[name] = node
@@ -219,6 +227,7 @@ def main():
     for name, bar in (("sleeper", False), ("sleeper_bar", True)):
         out = os.path.join("content", "templates", name + ".json")
         with open(out, "w") as f:
+            f.write("// Written by tests/tools/make_sleeper_template.py: change the numbers there and rerun.\n")
             f.write(dump(clean(build(bar))) + "\n")
         print("wrote", out)
 

@@ -7,7 +7,6 @@
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -193,11 +192,15 @@ struct WorldImpl {
   /// Bodies in write-back order (depth, then creation).
   std::vector<BodyState*> writeOrder;
   bool structureDirty = false;
-  std::map<PairKey, PairState> touching;
+  /// Touching pairs after the last step, sorted by key.
+  std::vector<std::pair<PairKey, PairState>> touching;
   /// Relative velocity of each pair with manifold points, from the step its
   /// first point appeared: the solver slows a body before it touches, so a
-  /// contact reports the approach it came in with.
-  std::map<PairKey, glm::vec3> approach;
+  /// contact reports the approach it came in with. Sorted by key.
+  std::vector<std::pair<PairKey, glm::vec3>> approach;
+  // Reused every step so that collecting events allocates nothing.
+  std::vector<std::pair<PairKey, PairState>> scratchTouching;
+  std::vector<std::pair<PairKey, glm::vec3>> scratchApproach;
   float stepSeconds = 0.02f;
 
   // Registration.

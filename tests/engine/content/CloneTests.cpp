@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,7 +71,7 @@ class CloneTest : public ::testing::Test {
 };
 
 TEST_F(CloneTest, RefsInsideTheCopyPointIntoItRefsOutsideStay) {
-  SceneObject& copy = engine::Clone(*drop, nullptr, assets);
+  SceneObject& copy = engine::Clone(*drop, nullptr);
   ASSERT_NE(&copy, drop);
   SceneObject* copySplash = &copy.GetTransform().Find("Splash")->GetSceneObject();
   SceneObject* copyBead = &copy.GetTransform().Find("Splash/Bead")->GetSceneObject();
@@ -94,7 +96,7 @@ TEST_F(CloneTest, RefsInsideTheCopyPointIntoItRefsOutsideStay) {
 }
 
 TEST_F(CloneTest, CopiesFieldsPoseAndFlags) {
-  SceneObject& copy = engine::Clone(*drop, nullptr, assets);
+  SceneObject& copy = engine::Clone(*drop, nullptr);
   Holder* h = copy.GetComponent<Holder>();
   EXPECT_EQ(copy.Name(), "Drop");
   EXPECT_EQ(copy.Tag(), "Water");
@@ -120,15 +122,15 @@ TEST_F(CloneTest, CopiesFieldsPoseAndFlags) {
 TEST_F(CloneTest, CopyUnderAParentKeepsItsLocalPose) {
   SceneObject& shelf = scene.CreateObject("Shelf");
   shelf.GetTransform().SetLocalPosition({10, 0, 0});
-  SceneObject& copy = engine::Clone(*drop, &shelf.GetTransform(), assets);
+  SceneObject& copy = engine::Clone(*drop, &shelf.GetTransform());
   EXPECT_EQ(copy.GetTransform().Parent(), &shelf.GetTransform());
   EXPECT_EQ(copy.GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
   EXPECT_EQ(shelf.GetTransform().Child(0), &copy.GetTransform());
 }
 
 TEST_F(CloneTest, CopiesOfCopiesAreIndependentAndOutliveTheSource) {
-  SceneObject& first = engine::Clone(*drop, nullptr, assets);
-  SceneObject& second = engine::Clone(first, nullptr, assets);
+  SceneObject& first = engine::Clone(*drop, nullptr);
+  SceneObject& second = engine::Clone(first, nullptr);
   Holder* h1 = first.GetComponent<Holder>();
   Holder* h2 = second.GetComponent<Holder>();
   EXPECT_EQ(h2->target.Get(), &second.GetTransform().Find("Splash/Bead")->GetSceneObject());
@@ -142,8 +144,8 @@ TEST_F(CloneTest, CopiesOfCopiesAreIndependentAndOutliveTheSource) {
   EXPECT_TRUE(h2->items[0]);
 }
 
-TEST_F(CloneTest, GameCodeClonesWithoutNamingAssets) {
-  // This scene has no Assets set: a copy still shares the source's asset.
+TEST_F(CloneTest, CopiesShareAssetsAndNeedNoContentFolder) {
+  // This scene has no Assets set: a copy reads no files.
   ASSERT_EQ(scene.GetAssets(), nullptr);
   SceneObject& copy = engine::Clone(*drop);
   EXPECT_EQ(copy.GetTransform().Parent(), nullptr);
@@ -151,9 +153,24 @@ TEST_F(CloneTest, GameCodeClonesWithoutNamingAssets) {
   EXPECT_EQ(copy.GetComponent<Holder>()->target.Get(), &copy.GetTransform().Find("Splash/Bead")->GetSceneObject());
 }
 
+TEST_F(CloneTest, ReferencesInsideStructListsAreRemappedToo) {
+  std::string error;
+  auto asset = assets.Load<engine::TemplateAsset>("templates/pins.json", error);
+  ASSERT_TRUE(asset) << error;
+  SceneObject& rig = engine::Instantiate(scene, assets, *asset);
+  SceneObject& copy = engine::Clone(rig, nullptr);
+  const Holder* h = copy.GetComponent<Holder>();
+  ASSERT_EQ(h->pins.size(), 2u);
+  EXPECT_EQ(h->pins[0].at.Get(), copy.GetTransform().Find("Arm/Hand"));
+  EXPECT_EQ(h->pins[1].at.Get(), &copy.GetTransform());
+  EXPECT_EQ(h->pins[0].steps, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(h->words, (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(std::isinf(h->speed));
+}
+
 TEST_F(CloneTest, ADestroyedPartIsNotCopied) {
   scene.Destroy(*bead);  // pending: still there until the frame ends
-  SceneObject& copy = engine::Clone(*drop, nullptr, assets);
+  SceneObject& copy = engine::Clone(*drop, nullptr);
   EXPECT_EQ(copy.GetTransform().Find("Splash/Bead"), nullptr);
   // The reference to it now points at the source's bead, which is going: it reads empty after the frame.
   scene.FlushDestroyed();

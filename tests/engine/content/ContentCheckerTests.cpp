@@ -62,14 +62,15 @@ TEST(ContentChecker, ReportsEveryFaultOfEveryKindInPathOrder) {
                 "catalogue.json: (root): levels[1]: levels/level9.json: file not found",
                 "levels/level1.json: Level 1/Clock: Holder.peer: dangling reference: \"Good/Child\" has no Holder",
                 "levels/level2.json: Level 2/Bed: template: missing template: templates/missing.json: file not found",
-                "poses/pose1.json: SpeedData: count: expected a whole number in 32-bit range, got a string",
+                // Met first through level 3, which includes it; not repeated for the file itself.
                 "templates/broken.json: Broken: Holder.speeed: unknown field",
                 "templates/broken.json: Broken: components: unknown component type \"Nope\"",
+                "poses/pose1.json: SpeedData: count: expected a whole number in 32-bit range, got a string",
                 "catalogue.json: (root): levels: 2 levels, more than maxLevels 1",
             }));
   // stray.json has no kind; readme.txt is not JSON; .hidden is skipped.
   EXPECT_EQ(result.warnings, (Strings{"stray.json: no check knows this kind of file"}));
-  EXPECT_EQ(result.filesChecked, 7);
+  EXPECT_EQ(result.filesChecked, 8);
   // The content's components were built but never woken.
   EXPECT_TRUE(Sleeper::Awoken().empty());
 }
@@ -82,38 +83,39 @@ TEST(ContentChecker, WithoutTheGamesKindsTheirFilesAreWarnings) {
                                       "poses/pose2.json: no check knows this kind of file",
                                       "stray.json: no check knows this kind of file"}));
   EXPECT_EQ(result.errors.size(), 4u);
-  EXPECT_EQ(result.filesChecked, 4);
+  EXPECT_EQ(result.filesChecked, 5);
 }
 
 TEST(ContentChecker, LongestPrefixWinsAndAThrowingCheckIsReported) {
   contenttest::RegisterTestComponents();
   ContentChecker checker;
-  // A narrower kind inside templates/ takes its file from the template check.
-  checker.AddKind("templates/broken", [](Assets&, const std::string& path, Strings& errors) {
+  // A narrower kind inside levels/ takes its file from the template check.
+  checker.AddKind("levels/level2", [](Assets&, const std::string& path, Strings& errors) {
     errors.push_back(path + ": (root): claimed");
   });
   checker.AddKind("poses/", [](Assets&, const std::string&, Strings&) {
     throw std::runtime_error("boom");
   });
   const ContentChecker::Result result = checker.Run(CheckerRoot());
-  EXPECT_NE(std::find(result.errors.begin(), result.errors.end(), "templates/broken.json: (root): claimed"),
-            result.errors.end());
-  EXPECT_NE(std::find(result.errors.begin(), result.errors.end(), "poses/pose1.json: check failed: boom"),
-            result.errors.end());
-  EXPECT_EQ(std::count_if(result.errors.begin(), result.errors.end(),
-                          [](const std::string& e) { return e.starts_with("templates/broken.json: Broken:"); }),
-            0);
+  const auto has = [&](const std::string& message) {
+    return std::find(result.errors.begin(), result.errors.end(), message) != result.errors.end();
+  };
+  EXPECT_TRUE(has("levels/level2.json: (root): claimed"));
+  EXPECT_FALSE(has("levels/level2.json: Level 2/Bed: template: missing template: templates/missing.json: file not found"));
+  EXPECT_TRUE(has("poses/pose1.json: check failed: boom"));
+  EXPECT_TRUE(has("poses/pose2.json: check failed: boom"));
+  EXPECT_TRUE(has("templates/broken.json: Broken: Holder.speeed: unknown field"));
 }
 
 TEST(ContentChecker, CleanContentPassesAndAMissingFolderFails) {
   contenttest::RegisterTestComponents();
   ContentChecker checker;
-  // The template tests' own folder: its templates/ are sound (bed, room, awake_order, hidden);
-  // errors/ and data/ hold no registered kind, so they are warnings only.
+  // The template tests' own folder: its six templates/ are sound; errors/ and
+  // data/ hold no registered kind, so they are warnings only.
   const ContentChecker::Result clean = checker.Run(contenttest::FixtureRoot());
   EXPECT_EQ(clean.errors, Strings{});
   EXPECT_TRUE(clean.Ok());
-  EXPECT_EQ(clean.filesChecked, 4);
+  EXPECT_EQ(clean.filesChecked, 6);
   EXPECT_FALSE(clean.warnings.empty());
 
   const ContentChecker::Result missing = checker.Run(contenttest::FixtureRoot() + "/no_such_folder");

@@ -26,6 +26,20 @@ struct SpeedData : engine::Reflectable {
   }
 };
 
+/// A struct in a list, with a reference inside (like a pin entry naming a bone).
+struct Pin : engine::Reflectable {
+  std::string bone;
+  float strength = 0.0f;
+  engine::Ref<engine::Transform> at;
+  std::vector<int> steps;
+  void Reflect(engine::FieldVisitor& v) override {
+    v.Visit("bone", bone);
+    v.Visit("strength", strength);
+    v.Visit("at", at);
+    v.Visit("steps", steps);
+  }
+};
+
 /// One field of every kind content can set.
 class Holder : public engine::Behaviour {
   RAGNAP_COMPONENT(Holder)
@@ -46,6 +60,8 @@ class Holder : public engine::Behaviour {
   engine::Ref<engine::Transform> anchor;
   engine::Ref<Holder> peer;
   std::vector<engine::Ref<engine::SceneObject>> items;
+  std::vector<Pin> pins;
+  std::vector<std::string> words;
 
   void Reflect(engine::FieldVisitor& v) override {
     v.Visit("flag", flag);
@@ -61,6 +77,8 @@ class Holder : public engine::Behaviour {
     v.Visit("anchor", anchor);
     v.Visit("peer", peer);
     v.Visit("items", items);
+    v.Visit("pins", pins);
+    v.Visit("words", words);
   }
 };
 
@@ -73,6 +91,7 @@ class Sleeper : public engine::Behaviour {
     std::string name;
     bool palSet;
     bool treeWhole;  // the last child of the root ("D") already existed
+    glm::vec3 position;  // world position at Awake
   };
   static std::vector<Seen>& Awoken() {
     static std::vector<Seen> seen;
@@ -84,7 +103,7 @@ class Sleeper : public engine::Behaviour {
   void Reflect(engine::FieldVisitor& v) override { v.Visit("pal", pal); }
   void Awake() override {
     Awoken().push_back({GetSceneObject().Name(), static_cast<bool>(pal),
-                        GetTransform().Root().Find("D") != nullptr});
+                        GetTransform().Root().Find("D") != nullptr, GetTransform().Position()});
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,23 @@ TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndResolveInTheirOwnFile) {
   EXPECT_EQ(l->peer.Get(), a);
 }
 
+TEST_F(TemplateTest, StructsInListsReadTheirFieldsAndReferences) {
+  BuildReport report;
+  SceneObject* rig = Build("templates/pins.json", report);
+  ASSERT_TRUE(rig);
+  EXPECT_EQ(report.errors, Strings{});
+  const Holder* h = rig->GetComponent<Holder>();
+  EXPECT_TRUE(std::isinf(h->speed));
+  EXPECT_EQ(h->words, (Strings{"a", "b"}));
+  ASSERT_EQ(h->pins.size(), 2u);
+  EXPECT_EQ(h->pins[0].bone, "Hand");
+  EXPECT_FLOAT_EQ(h->pins[0].strength, 2.0f);
+  EXPECT_EQ(h->pins[0].at.Get(), rig->GetTransform().Find("Arm/Hand"));
+  EXPECT_EQ(h->pins[0].steps, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(h->pins[1].at.Get(), &rig->GetTransform());
+  EXPECT_TRUE(h->pins[1].steps.empty());
+}
+
 TEST_F(TemplateTest, InstantiatingTwiceGivesIndependentCopiesSharingAssets) {
   BuildReport report;
   SceneObject* first = Build("templates/room.json", report);
@@ -156,6 +174,46 @@ TEST_F(TemplateTest, AnOverrideThatActivatesANestedRootWaitsForTheWholeTree) {
   EXPECT_TRUE(Sleeper::Awoken()[0].treeWhole);
 }
 
+TEST_F(TemplateTest, AFileWhoseRootIsATemplateResolvesAgainstThatCopy) {
+  // alias.json is bed.json under another name, with an override that names
+  // "Pillow": inside the alias, whoever includes it.
+  TemplateAsset outer;
+  outer.path = "(inline)";
+  outer.root = nlohmann::json::parse(R"({ "name": "Outer", "children": [
+      { "template": "templates/alias.json", "name": "A1" },
+      { "name": "Pillow" } ] })");
+  BuildReport report;
+  engine::Instantiate(scene, assets, outer, nullptr, &report);
+  EXPECT_EQ(report.errors, Strings{});
+  SceneObject* a1 = scene.Find("Outer/A1");
+  ASSERT_TRUE(a1);
+  EXPECT_EQ(a1->GetComponent<Holder>()->target.Get(), scene.Find("Outer/A1/Pillow"));
+  EXPECT_EQ(a1->GetComponent<Holder>()->label, "alias");
+  ASSERT_EQ(a1->GetTransform().ChildCount(), 2);
+  EXPECT_EQ(a1->GetTransform().Child(1)->GetSceneObject().Name(), "Blanket");
+}
+
+TEST_F(TemplateTest, PlacedCopiesAreInPlaceBeforeTheyWake) {
+  std::string error;
+  auto asset = assets.Load<TemplateAsset>("templates/awake_order.json", error);
+  ASSERT_TRUE(asset) << error;
+  SceneObject& shelf = scene.CreateObject("Shelf");
+  shelf.GetTransform().SetLocalPosition({0, 10, 0});
+  Sleeper::Awoken().clear();
+  SceneObject& copy = engine::Instantiate(scene, assets, *asset, {5, 0, 0}, engine::EulerToQuat({0, 90, 0}),
+                                          &shelf.GetTransform());
+  ASSERT_FALSE(Sleeper::Awoken().empty());
+  EXPECT_EQ(Sleeper::Awoken()[0].position, glm::vec3(5, 0, 0));  // world, not local to the shelf
+  EXPECT_EQ(copy.GetTransform().Parent(), &shelf.GetTransform());
+  EXPECT_NEAR(copy.GetTransform().EulerAngles().y, 90.0f, 1e-3f);
+
+  Sleeper::Awoken().clear();
+  SceneObject& again = engine::Clone(copy, {-1, 2, 0}, glm::quat(1, 0, 0, 0));
+  ASSERT_FALSE(Sleeper::Awoken().empty());
+  EXPECT_EQ(Sleeper::Awoken()[0].position, glm::vec3(-1, 2, 0));
+  EXPECT_EQ(again.GetTransform().Parent(), nullptr);
+}
+
 struct ErrorCase {
   const char* file;
   const char* message;  // exact, or a prefix when `prefixOnly`
@@ -170,6 +228,7 @@ const ErrorCase kErrorCases[] = {
     {"errors/wrong_type.json",
      "errors/wrong_type.json: Root: Holder.count: expected a whole number in 32-bit range, got a string"},
     {"errors/wrong_vector.json", "errors/wrong_vector.json: Root/Clock: position: expected a list of 3 numbers"},
+    {"errors/wrong_layer.json", "errors/wrong_layer.json: Root/Clock: layer: expected a whole number from 0 to 31"},
     {"errors/wrong_enum.json", "errors/wrong_enum.json: Root: Holder.mode: expected one of Idle, Run, got a string"},
     {"errors/wrong_name.json", "errors/wrong_name.json: Root/Object: name: expected a string"},
     {"errors/wrong_ref.json",
@@ -180,6 +239,10 @@ const ErrorCase kErrorCases[] = {
      "errors/dangling_component.json: Root: Holder.peer: dangling reference: \"Child\" has no Holder"},
     {"errors/dangling_in_list.json",
      "errors/dangling_in_list.json: Root: Holder.items[1]: dangling reference: no object \"Gone\""},
+    {"errors/bad_pin.json", "errors/bad_pin.json: Rig: Holder.pins[1].bone: expected a string, got an integer"},
+    {"errors/pin_unknown.json", "errors/pin_unknown.json: Rig: Holder.pins[0].grip: unknown field"},
+    {"errors/dangling_pin.json",
+     "errors/dangling_pin.json: Rig: Holder.pins[0].at: dangling reference: no object \"Nope\""},
     {"errors/missing_nested.json",
      "errors/missing_nested.json: Root/Bed: template: missing template: templates/nope.json: file not found"},
     {"errors/self_include.json",
@@ -243,6 +306,28 @@ TEST_F(TemplateTest, UnreadableFilesAreRefusedWithTheirReason) {
   }
 }
 
+/// An asset type that can name another of its kind.
+struct Chain : engine::Reflectable {
+  static constexpr std::string_view kAssetKind = "Chain";
+  int n = 0;
+  engine::AssetRef<Chain> next;
+  void Reflect(engine::FieldVisitor& v) override {
+    v.Visit("n", n);
+    v.Visit("next", next);
+  }
+};
+
+TEST_F(TemplateTest, AnAssetLeadingBackToItselfIsRefusedNotLoadedForEver) {
+  std::string error;
+  EXPECT_FALSE(assets.Load<Chain>("data/chain_a.json", error));
+  EXPECT_NE(error.find("data/chain_b.json: Chain: next: Chain asset: data/chain_a.json: refers back to itself"),
+            std::string::npos)
+      << error;
+  // The refusal leaves nothing half-loaded behind: other assets still load.
+  std::string none;
+  EXPECT_TRUE(assets.Load<SpeedData>("data/speed.json", none)) << none;
+}
+
 struct PathCase {
   std::string path;
   bool allowed;
@@ -256,6 +341,7 @@ TEST_F(TemplateTest, ContentPathsStayInsideTheContentFolder) {
       {"../content/templates/bed.json", false},
       {"templates/../templates/bed.json", false},
       {FixtureRoot() + "/templates/bed.json", false},
+      {std::string("templates/bed.json\0.png", 23), false},
       {"", false},
   };
   for (const PathCase& c : cases) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "TestWorld.h"
+#include "engine/physics/RagdollJoint.h"
 #include "engine/scene/Behaviour.h"
 
 namespace physics_test {
@@ -205,6 +206,18 @@ std::vector<glm::vec3> RunPile() {
     o.GetTransform().SetEulerAngles({10.0f * static_cast<float>(i), 5.0f, 0});
     objects.push_back(&o);
   }
+  // A jointed chain falling across the pile.
+  RigidBody* previous = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& link = w.AddBox("Link", {-1.0f + 0.5f * static_cast<float>(i), 6, 1}, {0.5f, 0.2f, 0.2f});
+    if (previous) {
+      auto& joint = link.AddComponent<RagdollJoint>();
+      joint.SetAnchor({-0.25f, 0, 0});
+      joint.SetConnectedBody(previous);
+    }
+    previous = link.GetComponent<RigidBody>();
+    objects.push_back(&link);
+  }
   w.Step(300);
   std::vector<glm::vec3> out;
   for (SceneObject* o : objects) {
@@ -219,8 +232,10 @@ TEST(RigidBodies, SameContentAndStepsGiveBitIdenticalResults) {
   const std::vector<glm::vec3> second = RunPile();
   ASSERT_EQ(first.size(), second.size());
   EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(glm::vec3)), 0);
-  // And the pile really moved (not a frozen scene that trivially matches).
-  EXPECT_LT(first[first.size() - 2].y, 12.0f);
+  // And the scene really moved (not a frozen one that trivially matches):
+  // the top of the pile (started at 13.1) and the chain (at 6) came down.
+  EXPECT_LT(first[2 * 11].y, 10.0f);
+  EXPECT_LT(first[first.size() - 2].y, 3.0f);
 }
 
 }  // namespace

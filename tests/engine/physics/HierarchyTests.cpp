@@ -44,6 +44,31 @@ TEST(Hierarchy, SnappedChildColliderFollowsItsNewParentBody) {
   EXPECT_EQ(itemLog.exits, 1);
 }
 
+// An item that keeps a kinematic body of its own, put under a moving bone:
+// the bone carries its transform, and the body is moved to it before each
+// step, so its collider is where the hand holds it.
+TEST(Hierarchy, SnappedKinematicBodyFollowsItsParent) {
+  TestWorld w;
+  w.physics.SetGravity({0, 0, 0});
+  SceneObject& hand = w.AddBox("Hand", {0, 2, 0}, glm::vec3(0.2f));
+  RigidBody& handBody = *hand.GetComponent<RigidBody>();
+  SceneObject& item = w.AddSphere("Glass", {5, 2, 0}, 0.1f);
+  RigidBody& itemBody = *item.GetComponent<RigidBody>();
+  itemBody.SetKinematic(true);
+  w.Step();
+  item.GetTransform().SetParent(&hand.GetTransform(), false);
+  item.GetTransform().SetLocalPosition({0, 0.4f, 0});
+  handBody.SetVelocity({2, 0, 0});
+  w.StepSeconds(1.0f);
+  const glm::vec3 held = hand.GetTransform().Position() + glm::vec3(0, 0.4f, 0);
+  EXPECT_NEAR(glm::distance(item.GetTransform().Position(), held), 0.0f, 1e-4f);
+  EXPECT_EQ(item.GetComponent<Collider>()->AttachedRigidBody(), &itemBody);
+  RaycastHit hit;
+  ASSERT_TRUE(w.physics.Raycast({held + glm::vec3(0, 5, 0), {0, -1, 0}}, 100.0f, kAllLayers, hit));
+  EXPECT_EQ(hit.rigidBody, &itemBody);
+  EXPECT_NEAR(hit.point.y, held.y + 0.1f, 1e-3f);
+}
+
 TEST(Hierarchy, BonesNestedInTheTreeWriteBackParentsFirst) {
   TestWorld w;
   w.CreateFloor();

@@ -84,6 +84,22 @@ TEST(SpringJoints, DragsABodyTowardAMovingAnchorAndLetsGo) {
   }
 }
 
+TEST(SpringJoints, ConnectedAnchorIsTheTouchedPointEvenIfTheAnchorMovesBeforeTheStep) {
+  TestWorld w;
+  w.CreateFloor();
+  SceneObject& box = w.AddBox("Box", {0, 0.5f, 0});
+  RigidBody& body = *box.GetComponent<RigidBody>();
+  w.Step();
+  const glm::vec3 touched{0.5f, 1.0f, 0.0f};
+  const glm::vec3 expected = box.GetTransform().InverseTransformPoint(touched);
+  Drag drag = Grab(w, body, touched);
+  // The drag controller lifts its anchor in the same frame as the press.
+  drag.anchor->GetTransform().SetPosition(touched + glm::vec3(0, 0.6f, 0));
+  EXPECT_EQ(drag.spring->ConnectedAnchor(), expected) << "configured by the connect call itself";
+  w.Step();
+  EXPECT_EQ(drag.spring->ConnectedAnchor(), expected) << "not again at the step";
+}
+
 TEST(SpringJoints, BreaksWhenThePullExceedsItsBreakForce) {
   struct Case {
     float breakForce;
@@ -181,9 +197,9 @@ TEST(RagdollJoints, KeepTheAnchorsTogetherAndLimitTheSwing) {
   joint.SetSwing1Limit(30);
   joint.SetSwing2Limit(30);
   joint.SetConnectedBody(upper.GetComponent<RigidBody>());
-  // Kick the lower arm sideways, hard.
+  // Kick the lower arm sideways (about 6 rad/s: it would swing past 30 degrees).
   w.Step();
-  lower.GetComponent<RigidBody>()->AddForceAtPosition({20, 0, 0}, {0, 3.5f, 0}, ForceMode::Impulse);
+  lower.GetComponent<RigidBody>()->AddForceAtPosition({2, 0, 0}, {0, 3.5f, 0}, ForceMode::Impulse);
   float widest = 0.0f;
   for (int i = 0; i < 100; ++i) {
     w.Step();

@@ -7,6 +7,17 @@
 namespace physics_test {
 namespace {
 
+/// Moves its kinematic body 3 units/s along +x, as a vehicle prop does.
+class DriveAlongX final : public Component {
+  RAGNAP_COMPONENT(DriveAlongX)
+
+ public:
+  void Update() override {
+    RigidBody& body = *GetSceneObject().GetComponent<RigidBody>();
+    body.MovePosition(body.Position() + glm::vec3(3.0f * GetScene().GetTime().deltaTime, 0, 0));
+  }
+};
+
 struct TriggerCase {
   const char* name;
   /// Builds the scene; returns the object whose EventLog is read.
@@ -44,6 +55,25 @@ const TriggerCase kTriggerCases[] = {
        return zone;
      },
      2.0f, 2, 2},
+    {"TwoCollidersOnOneObjectCountTwice",
+     [](TestWorld& w) -> SceneObject& {
+       SceneObject& zone = Zone(w, {0, 5, 0}, {4, 1, 4});
+       SceneObject& body = w.AddSphere("Body", {-1, 8, 0}, 0.25f);
+       auto& second = body.AddComponent<SphereCollider>();
+       second.SetRadius(0.25f);
+       second.SetCenter({2, 0, 0});
+       return zone;
+     },
+     2.0f, 2, 2},
+    {"KinematicBodyMovesThroughStaticZone",
+     [](TestWorld& w) -> SceneObject& {
+       SceneObject& zone = Zone(w, {0, 0, 0}, {1, 1, 1});
+       SceneObject& car = w.AddBox("Car", {-3, 0, 0}, glm::vec3(0.5f));
+       car.GetComponent<RigidBody>()->SetKinematic(true);
+       car.AddComponent<DriveAlongX>();
+       return zone;
+     },
+     2.0f, 1, 1},
     {"RestingInsideStaysInside",
      [](TestWorld& w) -> SceneObject& {
        w.CreateFloor();

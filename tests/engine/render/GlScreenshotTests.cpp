@@ -133,6 +133,20 @@ TEST_F(GlScene, LitBoxShowsItsColourWhereItProjects) {
   EXPECT_LT(dark.r + 20, ambientOnly.r) << "ambient intensity dims the scene";
 }
 
+TEST_F(GlScene, SunShadowFallsUnderTheBox) {
+  light_->GetTransform().SetEulerAngles({90, 0, 0});  // straight down
+  box_->GetTransform().SetEulerAngles({0, 0, 0});
+  const glm::ivec2 under = Project({0.0f, 0.0f, 0.0f});
+  const glm::ivec2 aside = Project({2.0f, 0.0f, 0.0f});
+  Frame();
+  const Rgb shaded = At(under.x, under.y), open = At(aside.x, aside.y);
+  EXPECT_LT(shaded.g + 30, open.g) << "the ground under the box is in its shadow";
+  EXPECT_GT(shaded.g, open.g / 3) << "soft: the ambient still lights it";
+  light_->shadows = false;
+  Frame();
+  EXPECT_NEAR(At(under.x, under.y).g, At(aside.x, aside.y).g, 2) << "no shadows asked for";
+}
+
 TEST_F(GlScene, EmissionKeywordAddsTheEmissionColour) {
   const glm::ivec2 centre = Project({0, 1, 0});
   box_->GetMaterial().SetColor("_EmissionColor", {0.0f, 0.6f, 0.0f, 1.0f});
@@ -146,6 +160,22 @@ TEST_F(GlScene, EmissionKeywordAddsTheEmissionColour) {
   box_->GetMaterial().DisableKeyword("_EMISSION");
   Frame();
   EXPECT_EQ(At(centre.x, centre.y).g, off.g);
+}
+
+TEST_F(GlScene, SeeThroughColourBlendsWithWhatIsBehind) {
+  ground_->SetActive(false);
+  box_->GetSceneObject().SetActive(false);
+  engine::SceneObject& pane = scene_.CreateObject("Pane");
+  pane.GetTransform().SetPosition({0, 1, 0});
+  pane.GetTransform().SetLocalScale({2, 2, 1});
+  auto& renderer = pane.AddComponent<engine::MeshRenderer>();
+  renderer.mesh = engine::PrimitiveMesh::Quad;
+  // Black reflects nothing, so what shows is the sky through half coverage.
+  renderer.GetMaterial().SetColor("_Color", {0.0f, 0.0f, 0.0f, 0.5f});
+  Frame();
+  const Rgb c = At(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(c.r, 102, 2) << "half of the sky";
+  EXPECT_NEAR(c.b, 125, 2);
 }
 
 TEST_F(GlScene, HalfTransparentPanelHalvesWhatIsBehind) {

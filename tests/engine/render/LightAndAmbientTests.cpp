@@ -42,6 +42,7 @@ TEST(LightProperties, WrittenValuesReachTheFrame) {
     const auto& lights = world.backend->LastFrame().lights;
     ASSERT_EQ(lights.size(), 1u);
     EXPECT_EQ(lights[0].directional, c.type == Light::Type::Directional);
+    EXPECT_EQ(lights[0].castsShadows, c.type == Light::Type::Directional) << "suns cast, lamps do not";
     EXPECT_TRUE(Near(lights[0].color, c.expectedColor)) << c.intensity;
     EXPECT_FLOAT_EQ(lights[0].range, c.range);
     EXPECT_TRUE(Near(lights[0].position, {1, 2, 3}));
@@ -89,6 +90,7 @@ TEST(LightProperties, SunsComeBeforeLampsForBackendsWithALimit) {
   const auto& lights = world.backend->LastFrame().lights;
   ASSERT_EQ(lights.size(), 11u);
   EXPECT_TRUE(lights[0].directional);
+  EXPECT_TRUE(lights[0].castsShadows);
   EXPECT_FLOAT_EQ(lights[1].range, 1.0f) << "lamps keep their order";
   EXPECT_FLOAT_EQ(lights[10].range, 10.0f);
 }

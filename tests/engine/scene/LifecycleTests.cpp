@@ -149,4 +149,17 @@ TEST_F(Lifecycle, OnDestroyMayDestroyMoreInTheSameFlush) {
   EXPECT_TRUE(scene.Roots().empty());
 }
 
+TEST_F(Lifecycle, ClearAlsoTakesWhatOnDestroyLeavesBehind) {
+  SceneObject& balloon = scene.CreateObject("Balloon");
+  // Bursting leaves an effect at the root, which itself leaves nothing.
+  balloon.AddComponent<Recorder>().onDestroy = [&](Recorder&) {
+    scene.CreateObject("Burst").AddComponent<Recorder>();
+  };
+  Take();
+  scene.Clear();
+  EXPECT_TRUE(scene.Roots().empty());
+  EXPECT_EQ(Take(), (Strings{"Balloon.OnDisable", "Balloon.OnDestroy", "Burst.Awake", "Burst.OnEnable",
+                             "Burst.OnDisable", "Burst.OnDestroy"}));
+}
+
 }  // namespace

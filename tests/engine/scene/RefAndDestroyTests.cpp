@@ -126,6 +126,26 @@ TEST(RefAfterDestroy, ObjectsPutUnderADoomedParentGoWithIt) {
   EXPECT_EQ(scene.Roots()[0], &keeper.GetTransform());
 }
 
+TEST(RefAfterDestroy, DelayedDestructionComesAfterItsGameTime) {
+  Scene scene;
+  FrameLoop loop(scene);
+  SceneObject& pieces = scene.CreateObject("Pieces");
+  SceneObject& early = scene.CreateObject("Early");
+  scene.Destroy(pieces, 0.25f);
+  scene.Destroy(early, 0.25f);
+  scene.Destroy(early);  // gone before its time: the pending entry must not trip over it
+  Ref<SceneObject> ref = pieces;
+  Ref<SceneObject> earlyRef = early;
+  std::vector<bool> alive;
+  for (int frame = 1; frame <= 4; ++frame) {
+    loop.RunFrame(0.1f);
+    alive.push_back(static_cast<bool>(ref));
+  }
+  // Game time 0.1, 0.2, 0.3: due in frame 3, gone at its end.
+  EXPECT_EQ(alive, (std::vector<bool>{true, true, false, false}));
+  EXPECT_FALSE(earlyRef);
+}
+
 TEST(RefAfterDestroy, EqualityAndReassignment) {
   Scene scene;
   SceneObject& a = scene.CreateObject("A");
@@ -146,6 +166,10 @@ TEST(RefAfterDestroy, EqualityAndReassignment) {
   // A destroyed target and an unset ref compare equal: both read as empty.
   EXPECT_TRUE(ra == Ref<SceneObject>());
   EXPECT_TRUE(ra == static_cast<SceneObject*>(nullptr));
+  EXPECT_TRUE(ra == nullptr);
+  EXPECT_TRUE(nullptr == ra);
+  EXPECT_FALSE(ra != nullptr);
+  EXPECT_TRUE(Ref<SceneObject>(&b) != ra);
 }
 
 TEST(SceneLookup, ParentsChildrenAndSceneFollowActivityAndOrder) {

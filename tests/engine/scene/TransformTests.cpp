@@ -110,6 +110,22 @@ TEST(TransformEuler, ReadsBackEachAngleIn0To360) {
   }
 }
 
+TEST(TransformEuler, EveryReadingGivesBackTheSameRotation) {
+  // A grid over every angle, through the poles (x = ±90) and near them.
+  const float xs[] = {-180, -135, -90, -89.9f, -60, -15, 0, 0.01f, 30, 89, 89.99f, 90, 91, 150, 180};
+  for (float x : xs) {
+    for (float y = -180; y <= 180; y += 45) {
+      for (float z = -180; z <= 180; z += 45) {
+        const glm::vec3 set(x, y, z);
+        const glm::vec3 got = QuatToEuler(EulerToQuat(set));
+        const bool inRange = got.x >= 0 && got.x < 360 && got.y >= 0 && got.y < 360 && got.z >= 0 && got.z < 360;
+        EXPECT_TRUE(inRange) << x << " " << y << " " << z;
+        EXPECT_TRUE(SameRotation(EulerToQuat(got), EulerToQuat(set))) << x << " " << y << " " << z;
+      }
+    }
+  }
+}
+
 TEST(TransformEuler, WorldEulerIncludesParent) {
   Scene scene;
   Transform& parent = scene.CreateObject("P").GetTransform();

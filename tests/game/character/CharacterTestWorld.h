@@ -60,17 +60,10 @@ class TestContent {
   std::filesystem::path root_;
 };
 
-/// Build errors that are faults of the runtime rather than of our content,
-/// reported to its owners; everything else fails the test.
-/// Image's "type" field shares its name with a component entry's own "type"
-/// key, so every Image in content reads "Image" as its type.
-inline bool KnownRuntimeFault(const std::string& error) {
-  return error.find("Image.type: expected one of Simple, Filled, got a string") != std::string::npos;
-}
-
+/// Every build error fails the test: the shipped content must load clean.
 inline void ExpectBuilt(const engine::BuildReport& report) {
   for (const std::string& e : report.errors) {
-    if (!KnownRuntimeFault(e)) ADD_FAILURE() << e;
+    ADD_FAILURE() << e;
   }
 }
 

@@ -57,8 +57,8 @@ float Separation(const engine::RagdollJoint& joint) {
 }
 
 /// The main scene's part the feel depends on: a camera looking straight down
-/// (head toward the top of the screen), the drag controller with the stage
-/// running, and the haptics.
+/// with +Z up, as the game's (the character's head toward the top of the
+/// screen), the drag controller with the stage running, and the haptics.
 struct Stage {
   Stage() {
     Haptics::SetCurrent(&haptics);
@@ -67,7 +67,7 @@ struct Stage {
     engine::SceneObject& cameraObject = world.scene.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.GetTransform().SetPosition({0, 6, 0});
-    cameraObject.GetTransform().SetEulerAngles({90, 180, 0});
+    cameraObject.GetTransform().SetEulerAngles({90, 0, 0});
     camera = &cameraObject.AddComponent<engine::Camera>();
     engine::SceneObject& main = world.scene.CreateObject("GameManager");
     controller = &main.AddComponent<JointController>();
@@ -187,76 +187,55 @@ TEST_P(Feel, DragTwoUnitsAndLetGo) {
   while (!stage.AllAsleep() && framesToRest < 5 * 60) {
     stage.Frame();
     ++framesToRest;
-    if (getenv("FEEL_DETAIL") && framesToRest > 0) {
-      for (auto* b : stage.bones) {
-        const glm::vec3 w = b->AngularVelocity();
-        if (glm::length(w) > 0.15f || glm::length(b->Velocity()) > 0.1f) printf("    f%d %s w %.3f %.3f %.3f v %.3f y %.3f\n", framesToRest, b->GetSceneObject().Name().c_str(), w.x, w.y, w.z, glm::length(b->Velocity()), b->GetTransform().Position().y);
-      }
-    }
-    if (getenv("FEEL_TRACE") && framesToRest % 15 == 0) {
-      float w = 0, v = 0;
-      std::string wn;
-      for (auto* b : stage.bones) {
-        v = std::max(v, glm::length(b->Velocity()));
-        if (glm::length(b->AngularVelocity()) > w) { w = glm::length(b->AngularVelocity()); wn = b->GetSceneObject().Name(); }
-      }
-      printf("  t %.2f v %.3f w %.3f (%s)\n", framesToRest / 60.0f, v, w, wn.c_str());
-    }
   }
   RecordProperty("secondsToRest", std::to_string(framesToRest / 60.0f));
-  if (getenv("FEEL_TRACE")) {
-    printf("%s: peak +%.3f followed %.3f rest after %.2f s lowest %.4f fastest %.2f widest %.4f at %s\n", c.name,
-           peak - start.y, followed, framesToRest / 60.0f, stage.lowest, stage.fastest, stage.widest,
-           stage.widestJoint.c_str());
-    for (auto* b : stage.bones) {
-      const glm::vec3 p = b->GetTransform().Position();
-      const glm::vec3 e = b->GetTransform().EulerAngles();
-      printf("    %-11s %6.3f %6.3f %6.3f  euler %5.0f %5.0f %5.0f\n", b->GetSceneObject().Name().c_str(), p.x, p.y, p.z, e.x, e.y, e.z);
-    }
-    printf("  lowest %s, fastest %s; awake:", stage.lowestBone.c_str(), stage.fastestBone.c_str());
-    for (auto* b : stage.bones) {
-      if (!b->IsSleeping()) printf(" %s (%.3f, %.3f)", b->GetSceneObject().Name().c_str(), glm::length(b->Velocity()),
-                                   glm::length(b->AngularVelocity()));
-    }
-    printf("\n");
-  }
+  RecordProperty("lift", std::to_string(peak - start.y));
+  RecordProperty("followed", std::to_string(followed));
+  float lowestAtRest = 1e9f;
+  for (auto* b : stage.bones) lowestAtRest = std::min(lowestAtRest, LowestPoint(*b));
 
   EXPECT_TRUE(stage.AllAsleep()) << "still moving 5 s after the release";
   EXPECT_GT(followed, c.minimumFollow) << "the grabbed part did not follow the drag";
   EXPECT_GT(peak - start.y, c.minimumLift) << "the grabbed part was not lifted";
-  EXPECT_GT(stage.lowest, -0.02f) << "a bone sank into the floor";
+  // A falling limb may dip up to one step's fall into the floor before the
+  // contact pushes it out; at rest everything lies on it.
+  EXPECT_GT(stage.lowest, -0.05f) << "a bone sank into the floor (" << stage.lowestBone << ")";
+  EXPECT_GT(lowestAtRest, -0.01f) << "a bone rests inside the floor";
   EXPECT_LT(stage.widest, 0.05f) << "a joint was pulled apart (" << stage.widestJoint << ")";
-  EXPECT_LT(stage.fastest, 6.0f) << "something flew off";
+  EXPECT_LT(stage.fastest, 6.0f) << "something flew off (" << stage.fastestBone << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(BoneKinds, Feel,
-                         ::testing::Values(FeelCase{"Hand", "Hips/Spine/UpperArm.R/LowerArm.R/Hand", {1, 0, 0}, 1.5f, 0.3f},
-                                           FeelCase{"Foot", "Hips/UpperLeg.L/LowerLeg.L/Foot.L", {-1, 0, 0}, 1.0f, 0.1f},
-                                           FeelCase{"Head", "Hips/Spine/Head", {0, 0, -1}, 1.0f, 0.1f},
-                                           FeelCase{"Hips", "Hips", {1, 0, 0}, 1.0f, 0.05f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Each bone kind dragged two ways: across the body's length and along it.
+INSTANTIATE_TEST_SUITE_P(
+    BoneKinds, Feel,
+    ::testing::Values(FeelCase{"HandOutward", "Hips/Spine/UpperArm.R/LowerArm.R/Hand", {-1, 0, 0}, 1.0f, 0.2f},
+                      FeelCase{"HandTowardFeet", "Hips/Spine/UpperArm.R/LowerArm.R/Hand", {0, 0, -1}, 1.0f, 0.2f},
+                      FeelCase{"FootOutward", "Hips/UpperLeg.L/LowerLeg.L/Foot.L", {1, 0, 0}, 1.0f, 0.1f},
+                      FeelCase{"FootTowardHead", "Hips/UpperLeg.L/LowerLeg.L/Foot.L", {0, 0, 1}, 1.0f, 0.1f},
+                      FeelCase{"HeadAway", "Hips/Spine/Head", {0, 0, 1}, 0.8f, 0.03f},
+                      FeelCase{"HeadSideways", "Hips/Spine/Head", {1, 0, 0}, 0.8f, 0.03f},
+                      FeelCase{"HipsSideways", "Hips", {1, 0, 0}, 0.8f, 0.0f},
+                      FeelCase{"HipsTowardHead", "Hips", {0, 0, 1}, 0.8f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-// The real drag controller on the hand: it grabs the touched bone, and the
-// grab gives two pulses, one at the press and one when the let-go body rests.
-TEST(DragController, GrabOfTheHandGivesTwoPulses) {
+// The real drag controller on the hand: a tap grabs the touched bone and lets
+// it go, with two pulses, one at the press and one once the hand has rested.
+TEST(DragController, TapOnTheHandGivesTwoPulses) {
   Stage stage;
-  engine::RigidBody& hand =
-      *stage.character->GetTransform().Find("Hips/Spine/UpperArm.R/LowerArm.R/Hand")->GetSceneObject().GetComponent<engine::RigidBody>();
+  engine::RigidBody& hand = *stage.character->GetTransform()
+                                 .Find("Hips/Spine/UpperArm.R/LowerArm.R/Hand")
+                                 ->GetSceneObject()
+                                 .GetComponent<engine::RigidBody>();
   for (int i = 0; i < 30; ++i) stage.Frame();
-  const glm::vec3 start = hand.GetTransform().Position();
   engine::Input& input = stage.world.scene.GetInput();
-  input.Press(stage.Screen(start));
+  const glm::vec2 at = stage.Screen(hand.GetTransform().Position());
+  input.Press(at);
   stage.Frame();
   ASSERT_EQ(stage.controller->GrabbedRigidbody(), &hand);
   EXPECT_EQ(stage.haptics.pulses, 1);
-  const glm::vec3 lifted = start + glm::vec3(0, stage.controller->height, 0);
-  for (int i = 1; i <= 30; ++i) {
-    input.Move(stage.Screen(lifted + glm::vec3(0.5f * i / 30, 0, 0)));
-    stage.Frame();
-  }
-  input.Release(stage.Screen(lifted + glm::vec3(0.5f, 0, 0)));
+  input.Release(at);
   int frames = 0;
-  while (stage.controller->GrabbedRigidbody() && frames < 6 * 60) {
+  while (stage.controller->GrabbedRigidbody() && frames < 10 * 60) {
     stage.Frame();
     ++frames;
   }

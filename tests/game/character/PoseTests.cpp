@@ -170,3 +170,43 @@ TEST(PoseCapture, FailsClearlyWithoutBonesOrAWritablePlace) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+/// A tiny ragdoll built in code: a root with the handler, two bones and a
+/// non-bone, one bone on an inactive object.
+TEST(PoseHandler, InactiveBonesAndNonBonesAreNotPosed) {
+  testing::CharacterWorld world;
+  auto pose = std::make_shared<PoseData>();
+  for (const char* name : {"Active", "Sleeping", "Plain"}) {
+    PoseData::Data entry;
+    entry.jointName = name;
+    entry.jointPosition = {5, 5, 5};
+    pose->data.push_back(entry);
+  }
+  engine::Scene& scene = world.scene;
+  scene.BeginBuild();
+  engine::SceneObject& root = scene.CreateObject("Character");
+  PoseHandler& handler = root.AddComponent<PoseHandler>();
+  handler.startPose = engine::AssetRef<PoseData>(pose, "test/code.json");
+  engine::SceneObject& active = scene.CreateObject("Active", &root.GetTransform());
+  active.AddComponent<engine::RigidBody>();
+  engine::SceneObject& sleeping = scene.CreateObject("Sleeping", &root.GetTransform());
+  sleeping.AddComponent<engine::RigidBody>();
+  sleeping.SetActive(false);
+  engine::SceneObject& plain = scene.CreateObject("Plain", &root.GetTransform());
+  scene.EndBuild(root);
+
+  ASSERT_EQ(handler.Rigidbodies().size(), 1u);
+  EXPECT_EQ(active.GetTransform().Position(), glm::vec3(5, 5, 5));
+  EXPECT_EQ(sleeping.GetTransform().Position(), glm::vec3(0));
+  EXPECT_EQ(plain.GetTransform().Position(), glm::vec3(0));
+  EXPECT_EQ(handler.Joint("Sleeping"), nullptr);
+
+  handler.ResetPose();
+  EXPECT_FALSE(handler.startPose);
+}
+
+}  // namespace
+}  // namespace game
