@@ -28,7 +28,7 @@ std::shared_ptr<TemplateAsset> AssetLoader<TemplateAsset>::Load(Assets& assets, 
 
 const std::vector<std::string>& TemplateNodeKeys() {
   static const std::vector<std::string> keys{"name", "tag", "layer", "active", "position", "euler",
-                                             "scale", "components", "children", "template"};
+                                             "scale", "components", "children", "template", "overrides"};
   return keys;
 }
 
@@ -57,6 +57,11 @@ class Builder {
     if (!ownName.empty()) object->SetName(ownName);
     Properties(node, *object);
     Components(node, *object, nested);
+    if (nested) {
+      Overrides(node, *object);
+    } else if (node.contains("overrides")) {
+      context_.Error("overrides", "only a node with a \"template\" has overrides");
+    }
     if (node.contains("children")) {
       const json& children = node["children"];
       if (!children.is_array()) {
@@ -76,6 +81,41 @@ class Builder {
   }
 
  private:
+  /// "overrides": [ { "path": "Hips/Spine/Head", "tag": ..., "components": [...] } ]
+  /// changes objects deep inside a nested template: the same keys as a node
+  /// (but children and template), with the same merging of components.
+  void Overrides(const json& node, SceneObject& nestedRoot) {
+    if (!node.contains("overrides")) return;
+    const json& list = node["overrides"];
+    if (!list.is_array()) {
+      context_.Error("overrides", "expected a list of { \"path\": ..., ... }");
+      return;
+    }
+    const std::string savedPath = context_.objectPath;
+    for (const json& entry : list) {
+      if (!entry.is_object() || !entry.contains("path") || !entry["path"].is_string()) {
+        context_.Error("overrides", "each override is an object with a \"path\" inside the nested template");
+        continue;
+      }
+      const std::string path = entry["path"].get<std::string>();
+      Transform* target = nestedRoot.GetTransform().Find(path);
+      if (!target) {
+        context_.Error("overrides", "no object \"" + path + "\" in the nested template");
+        continue;
+      }
+      if (entry.contains("children") || entry.contains("template") || entry.contains("overrides")) {
+        context_.Error("overrides", "an override changes an object; it cannot add children or templates");
+        continue;
+      }
+      context_.objectPath = Join(savedPath, path);
+      json properties = entry;
+      properties.erase("path");
+      Properties(properties, target->GetSceneObject());
+      Components(properties, target->GetSceneObject(), true);
+    }
+    context_.objectPath = savedPath;
+  }
+
   static std::string Join(const std::string& base, const std::string& name) {
     return base.empty() ? name : base + "/" + name;
   }
@@ -141,6 +181,7 @@ class Builder {
       context_.objectPath = created->Name();
       Properties(root, *created);
       Components(root, *created, false);
+      if (root.contains("overrides")) context_.Error("overrides", "only a node with a \"template\" has overrides");
       if (root.contains("children") && root["children"].is_array()) {
         for (const json& child : root["children"]) {
           if (child.is_object()) Node(child, &created->GetTransform(), depth);
@@ -168,7 +209,7 @@ class Builder {
     for (const auto& [key, value] : node.items()) {
       if (std::find(TemplateNodeKeys().begin(), TemplateNodeKeys().end(), key) == TemplateNodeKeys().end()) {
         context_.Error(key, "unknown object key (one of name, tag, layer, active, position, euler, scale, "
-                            "components, children, template)");
+                            "components, children, template, overrides)");
       }
     }
     if (node.contains("name") && !node["name"].is_string()) context_.Error("name", "expected a string");

@@ -110,12 +110,12 @@ TEST(ContentChecker, LongestPrefixWinsAndAThrowingCheckIsReported) {
 TEST(ContentChecker, CleanContentPassesAndAMissingFolderFails) {
   contenttest::RegisterTestComponents();
   ContentChecker checker;
-  // The template tests' own folder: its six templates/ are sound; errors/ and
+  // The template tests' own folder: its seven templates/ are sound; errors/ and
   // data/ hold no registered kind, so they are warnings only.
   const ContentChecker::Result clean = checker.Run(contenttest::FixtureRoot());
   EXPECT_EQ(clean.errors, Strings{});
   EXPECT_TRUE(clean.Ok());
-  EXPECT_EQ(clean.filesChecked, 6);
+  EXPECT_EQ(clean.filesChecked, 7);
   EXPECT_FALSE(clean.warnings.empty());
 
   const ContentChecker::Result missing = checker.Run(contenttest::FixtureRoot() + "/no_such_folder");

@@ -224,7 +224,7 @@ const ErrorCase kErrorCases[] = {
     {"errors/unknown_field.json", "errors/unknown_field.json: Root/Clock: Holder.speeed: unknown field"},
     {"errors/unknown_key.json",
      "errors/unknown_key.json: Root/Clock: rotation: unknown object key (one of name, tag, layer, active, position, "
-     "euler, scale, components, children, template)"},
+     "euler, scale, components, children, template, overrides)"},
     {"errors/wrong_type.json",
      "errors/wrong_type.json: Root: Holder.count: expected a whole number in 32-bit range, got a string"},
     {"errors/wrong_vector.json", "errors/wrong_vector.json: Root/Clock: position: expected a list of 3 numbers"},
