@@ -61,6 +61,10 @@ WorldImpl::WorldImpl(PhysicsWorld& ownerWorld, Scene& ownerScene) : owner(ownerW
   // limits and the character never comes to rest; 20 lets it settle (and
   // sleep) within a few seconds, which more than repays the cost.
   world.getSolverInfo().m_numIterations = 20;
+  // A body calm for one second falls asleep (Bullet waits two): a let-go
+  // limb should come to rest soon after it stops, and the drag controller's
+  // second pulse marks exactly that moment. Bullet keeps this as a global.
+  gDeactivationTime = 1.0f;
 }
 
 WorldImpl::~WorldImpl() {
@@ -98,7 +102,7 @@ void WorldImpl::AddBody(RigidBody& body) {
   // Below these (units/s, radians/s) for two seconds a body falls asleep.
   // Bullet's own 0.8 and 1.0 would freeze a slowly rolling ball mid-roll.
   info.m_linearSleepingThreshold = 0.15f;
-  info.m_angularSleepingThreshold = 0.5f;
+  info.m_angularSleepingThreshold = 1.0f;
   b.rb = std::make_unique<btRigidBody>(info);
   b.rb->setUserPointer(&b.proxy);
   b.rb->setFlags(b.rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);

@@ -61,6 +61,9 @@ void WorldImpl::DetachJointsFrom(BodyState& b) {
   }
 }
 
+/// Newton-metres of friction torque in each ragdoll joint.
+constexpr float kRagdollJointFriction = 0.1f;
+
 void WorldImpl::ConnectJoint(JointState& j, BodyState* a, BodyState* b) {
   Joint& joint = *j.joint;
   if (!j.configured) {
@@ -126,6 +129,14 @@ void WorldImpl::ConnectJoint(JointState& j, BodyState* a, BodyState* b) {
     const float swing2 = std::abs(ragdoll->Swing2Limit()) * kDegrees;
     constraint->setAngularLowerLimit(btVector3(low, -swing1, -swing2));
     constraint->setAngularUpperLimit(btVector3(high, swing1, swing2));
+    // A little friction in every ragdoll joint (a motor holding zero relative
+    // spin with a small torque): light hands and feet pressed against a limit
+    // and the floor otherwise ring for ever and the body never falls asleep.
+    for (int axis = 0; axis < 3; ++axis) {
+      constraint->enableMotor(3 + axis, true);
+      constraint->setTargetVelocity(3 + axis, 0.0f);
+      constraint->setMaxMotorForce(3 + axis, kRagdollJointFriction);
+    }
     disableCollision = true;
   } else {
     constraint->setAngularLowerLimit(btVector3(0, 0, 0));

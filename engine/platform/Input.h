@@ -14,7 +14,9 @@ class Input {
  public:
   /// Pressed in this frame.
   bool GetPointerDown() const { return down_; }
-  /// Held (includes the frame of the press, excludes the frame of release).
+  /// Held: from the frame of the press up to the frame of the release, which
+  /// is not included, except that a press released within its own frame
+  /// still counts as held for that one frame.
   bool GetPointer() const { return held_; }
   /// Released in this frame.
   bool GetPointerUp() const { return up_; }

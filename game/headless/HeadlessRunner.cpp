@@ -8,6 +8,8 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/physics/Joint.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SdlApp.h"
 #include "engine/render/Camera.h"
@@ -379,17 +381,27 @@ class Session {
           return false;
         }
         json objects = json::array();
+        json joints = json::array();
         const std::string base = step.text;
         std::function<void(engine::SceneObject&, const std::string&)> walk = [&](engine::SceneObject& o,
                                                                                  const std::string& path) {
           const engine::Transform& t = o.GetTransform();
           objects.push_back({{"path", path}, {"position", Vec(t.Position())}, {"euler", Vec(t.EulerAngles())}});
+          // How far each joint's two anchors have been pulled apart: a ragdoll
+          // that holds together reads close to 0.
+          for (engine::Joint* joint : o.GetComponents<engine::Joint>()) {
+            const glm::vec3 own = t.TransformPoint(joint->Anchor());
+            engine::RigidBody* other = joint->ConnectedBody();
+            const glm::vec3 connected =
+                other ? other->GetTransform().TransformPoint(joint->ConnectedAnchor()) : joint->ConnectedAnchor();
+            joints.push_back({{"path", path}, {"type", std::string(joint->TypeName())}, {"gap", glm::distance(own, connected)}});
+          }
           for (engine::Transform* child : t.Children()) {
             walk(child->GetSceneObject(), path + "/" + child->GetSceneObject().Name());
           }
         };
         walk(*root, base);
-        Emit({{"kind", "dump"}, {"object", step.text}, {"objects", objects}});
+        Emit({{"kind", "dump"}, {"object", step.text}, {"objects", objects}, {"joints", joints}});
         return true;
       }
       case ScriptStep::Kind::Key: {

@@ -62,12 +62,32 @@ TEST_P(LevelScripts, ReachItsOutcome) {
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelScripts,
                          ::testing::Values(LevelCase{"level1_win.json", "completed", 1},
                                            LevelCase{"level2_win.json", "completed", 2},
-                                           LevelCase{"level3_win.json", "completed", 3},
-                                           LevelCase{"level3_fail.json", "failed", 3}),
+                                           LevelCase{"level2_fail.json", "failed", 2},
+                                           LevelCase{"level3_win.json", "completed", 3}),
                          [](const auto& info) {
                            std::string name = info.param.script;
                            return name.substr(0, name.find('.'));
                          });
+
+/// Grab one bone kind, drag it 2 units over 1 s, let go: the sleeper comes to
+/// rest within 5 s (the script's own timeout), stays above the floor and in
+/// one piece, and the grab gives its two pulses.
+class FeelScripts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FeelScripts, RestSoonStayWholeAndAboveTheFloor) {
+  int code = 0;
+  std::string error;
+  const auto trace = Play(std::string("feel_") + GetParam() + ".json", code, error);
+  ASSERT_EQ(code, 0) << error;
+  EXPECT_EQ(Kind(trace, "haptic").size(), 2u);
+  const auto dumps = Kind(trace, "dump");
+  ASSERT_EQ(dumps.size(), 1u);
+  for (const json& o : dumps[0]["objects"]) EXPECT_GT(o["position"][1].get<float>(), -0.01f) << o["path"];
+  ASSERT_FALSE(dumps[0]["joints"].empty());
+  for (const json& j : dumps[0]["joints"]) EXPECT_LE(j["gap"].get<float>(), 0.05f) << j["path"];
+}
+
+INSTANTIATE_TEST_SUITE_P(BoneKinds, FeelScripts, ::testing::Values("hand", "foot", "head", "hips"));
 
 TEST(LevelScripts, TwoLevelsEndToEnd) {
   int code = 0;
@@ -75,12 +95,12 @@ TEST(LevelScripts, TwoLevelsEndToEnd) {
   const auto trace = Play("two_levels.json", code, error);
   ASSERT_EQ(code, 0) << error;
 
-  // Level 2 won, level 3 failed and retried: three preparations in all.
+  // Level 1 won, level 2 failed and retried: three preparations in all.
   const auto levels = Kind(trace, "level");
   ASSERT_EQ(levels.size(), 3u);
-  EXPECT_EQ(levels[0]["number"], 2);
-  EXPECT_EQ(levels[1]["number"], 3);
-  EXPECT_EQ(levels[2]["number"], 3);
+  EXPECT_EQ(levels[0]["number"], 1);
+  EXPECT_EQ(levels[1]["number"], 2);
+  EXPECT_EQ(levels[2]["number"], 2);
   const auto outcomes = Kind(trace, "outcome");
   ASSERT_EQ(outcomes.size(), 2u);
   EXPECT_EQ(outcomes[0]["result"], "completed");
@@ -89,22 +109,22 @@ TEST(LevelScripts, TwoLevelsEndToEnd) {
   std::vector<std::pair<std::string, int>> events;
   for (const json& e : Kind(trace, "analytics")) events.emplace_back(e["event"], e["level"]);
   const std::vector<std::pair<std::string, int>> expected{
-      {"level_started", 2}, {"level_completed", 2}, {"level_started", 3}, {"level_failed", 3}};
+      {"level_started", 1}, {"level_completed", 1}, {"level_started", 2}, {"level_failed", 2}};
   EXPECT_EQ(events, expected) << "the retry's stage start sends no level start";
 
-  // Leaving level 2 (the interstitial start level) forces an interstitial.
+  // Nothing is due yet: the pacing timer counts from level 2, for 30 s.
   int interstitials = 0;
   for (const json& a : Kind(trace, "advert")) interstitials += a["format"] == "interstitial" && a["action"] == "shown";
-  EXPECT_EQ(interstitials, 1);
+  EXPECT_EQ(interstitials, 0);
   // Two pulses per grab: two grabs.
   EXPECT_EQ(Kind(trace, "haptic").size(), 4u);
 
   const json& final = trace.back();
   EXPECT_EQ(final["kind"], "final");
-  EXPECT_EQ(final["levelIndex"], 2);
+  EXPECT_EQ(final["levelIndex"], 1);
   EXPECT_EQ(final["coins"], 100);
   EXPECT_EQ(final["ready"], true);
-  EXPECT_EQ(final["settings"]["Level"], 2);
+  EXPECT_EQ(final["settings"]["Level"], 1);
   EXPECT_EQ(final["settings"]["Haptic"], 1);
 }
 

@@ -7,13 +7,15 @@
 namespace game::testing {
 namespace {
 
-/// Level 1 of the shipped catalogue: a box on the floor and a goal zone.
+/// Level 1 of the shipped catalogue: the sleeper, hips pinned, and a teddy.
 class JointControllerTest : public GameFixture {
  protected:
   void SetUp() override { Boot(); }
-  engine::RigidBody& Box() { return *Level("Box")->GetComponent<engine::RigidBody>(); }
-  void PressBox() {
-    Input().Press(ScreenOf(Box().Position()));
+  engine::RigidBody& Hand() {
+    return *Level("Character/Hips/Spine/UpperArm.R/LowerArm.R/Hand")->GetComponent<engine::RigidBody>();
+  }
+  void PressHand() {
+    Input().Press(ScreenOf(Hand().Position()));
     Frame();
   }
   void Release() {
@@ -28,7 +30,7 @@ class JointControllerTest : public GameFixture {
 
 TEST_F(JointControllerTest, PressThatStartsTheStageNeverGrabs) {
   ASSERT_EQ(Ui().playButton->Alpha(), 1.0f);
-  PressBox();
+  PressHand();
   EXPECT_FALSE(Joints().ready) << "ready comes only after the play button has faded out";
   EXPECT_EQ(Anchor(1), nullptr);
   EXPECT_EQ(Joints().GrabbedRigidbody(), nullptr);
@@ -37,51 +39,52 @@ TEST_F(JointControllerTest, PressThatStartsTheStageNeverGrabs) {
 
 TEST_F(JointControllerTest, GrabMakesOneNamedAnchorAndReusesIt) {
   StartStage();
-  PressBox();
+  PressHand();
   ASSERT_NE(Anchor(1), nullptr);
   EXPECT_EQ(Joints().springCount, 2);
-  EXPECT_EQ(Joints().DragSpring()->ConnectedBody(), &Box());
+  EXPECT_EQ(Joints().DragSpring()->ConnectedBody(), &Hand());
   EXPECT_EQ(&Joints().DragSpring()->GetSceneObject(), Anchor(1));
   EXPECT_TRUE(Anchor(1)->GetComponent<engine::RigidBody>()->IsKinematic());
   Release();
-  PressBox();
+  PressHand();
   EXPECT_EQ(Joints().springCount, 2) << "no second anchor while the first exists";
   EXPECT_EQ(Anchor(2), nullptr);
 }
 
 TEST_F(JointControllerTest, HeldBodyDragIsRaisedAndRestoredOnRelease) {
-  const float drag = Box().Drag();
-  const float angularDrag = Box().AngularDrag();
+  const float drag = Hand().Drag();
+  const float angularDrag = Hand().AngularDrag();
   StartStage();
-  PressBox();
-  EXPECT_EQ(Box().Drag(), 10.0f);
-  EXPECT_EQ(Box().AngularDrag(), 5.0f);
+  PressHand();
+  EXPECT_EQ(Hand().Drag(), 10.0f);
+  EXPECT_EQ(Hand().AngularDrag(), 5.0f);
   Frames(10);
   Release();
-  EXPECT_EQ(Box().Drag(), drag);
-  EXPECT_EQ(Box().AngularDrag(), angularDrag);
+  EXPECT_EQ(Hand().Drag(), drag);
+  EXPECT_EQ(Hand().AngularDrag(), angularDrag);
   EXPECT_EQ(Joints().DragSpring()->ConnectedBody(), nullptr);
 }
 
 TEST_F(JointControllerTest, NormalGrabGivesTwoPulsesTheSecondWhenTheBodyRests) {
   StartStage();
   const int before = runtime->Haptics().PulseCount();
-  PressBox();
+  PressHand();
   EXPECT_EQ(runtime->Haptics().PulseCount(), before + 1);
   Frames(20);
   Release();
   EXPECT_EQ(runtime->Haptics().PulseCount(), before + 1);
   for (int i = 0; i < 600 && Joints().GrabbedRigidbody(); ++i) Frame();
-  EXPECT_TRUE(Box().IsSleeping());
+  EXPECT_TRUE(Hand().IsSleeping());
   EXPECT_EQ(runtime->Haptics().PulseCount(), before + 2);
 }
 
 TEST_F(JointControllerTest, HeldBodyIsCarriedAtTheLiftHeightUnderTheFinger) {
   StartStage();
-  const glm::vec3 start = Box().Position();
-  PressBox();
-  // Aim at a point of the lift plane: the anchor is unprojected at its own depth.
-  const glm::vec3 target{1.5f, start.y + 0.6f, 0.0f};
+  const glm::vec3 start = Hand().Position();
+  PressHand();
+  // Aim at a point of the lift plane (the anchor is unprojected at its own
+  // depth) within the pinned arm's reach.
+  const glm::vec3 target{start.x - 0.3f, start.y + 0.6f, start.z + 0.25f};
   Input().Move(ScreenOf(target));
   Frames(90);
   const glm::vec3 anchor = Joints().DragSpring()->GetTransform().Position();
@@ -89,53 +92,57 @@ TEST_F(JointControllerTest, HeldBodyIsCarriedAtTheLiftHeightUnderTheFinger) {
   EXPECT_NEAR(anchor.z, target.z, 1e-3f);
   EXPECT_NEAR(anchor.y, start.y + 0.6f, 1e-4f);
   // The spring has pulled the touched point along to within its slack plus
-  // the stretch that holds the box's weight (m g / spring = 0.196).
-  const glm::vec3 touched = Box().GetTransform().TransformPoint(Joints().DragSpring()->ConnectedAnchor());
-  EXPECT_LT(glm::distance(touched, anchor), 0.2f + 0.2f + 0.05f);
+  // the stretch that holds up the hand and some of the arm.
+  const glm::vec3 touched = Hand().GetTransform().TransformPoint(Joints().DragSpring()->ConnectedAnchor());
+  EXPECT_LT(glm::distance(touched, anchor), 0.2f + 0.15f);
   Release();
 }
 
 TEST_F(JointControllerTest, PressOnNothingOrAKinematicBodyGrabsNothing) {
   StartStage();
-  Input().Press(ScreenOf({2.9f, 0.0f, 6.5f}));  // the floor: no rigid body
+  Input().Press(ScreenOf({1.2f, 0.0f, 1.5f}));  // the floor: no rigid body
   Frame();
   EXPECT_EQ(Joints().GrabbedRigidbody(), nullptr);
   Release();
-  Box().SetKinematic(true);
-  PressBox();
+  Hand().SetKinematic(true);
+  PressHand();
   EXPECT_EQ(Joints().GrabbedRigidbody(), nullptr);
   EXPECT_EQ(runtime->Haptics().PulseCount(), 0);
 }
 
 TEST_F(JointControllerTest, BodyOutsideTheLayerMaskCannotBeGrabbed) {
   StartStage();
-  Level("Box")->SetLayer(5);
+  Hand().GetSceneObject().SetLayer(5);
   Joints().layerMask = ~(1 << 5);
-  PressBox();
+  PressHand();
   EXPECT_EQ(Joints().GrabbedRigidbody(), nullptr);
 }
 
 TEST_F(JointControllerTest, BodyFartherThanTheRayLimitCannotBeGrabbed) {
   StartStage();
-  // Lift the camera so the box is 100.5 units along the ray.
+  // Lift the camera straight above the hand so that its top is 100.5, then
+  // 99.5, units along the ray.
   engine::Camera* camera = engine::Camera::Main(runtime->Scene());
-  const glm::vec3 box = Box().Position();
-  camera->GetTransform().SetPosition({box.x, box.y + 0.25f + 100.5f, box.z});
-  PressBox();
+  const glm::vec3 hand = Hand().Position();
+  engine::RaycastHit hit{};
+  ASSERT_TRUE(runtime->Physics().Raycast({hand + glm::vec3(0, 5, 0), {0, -1, 0}}, 10.0f, engine::kAllLayers, hit));
+  const float top = hit.point.y;
+  camera->GetTransform().SetPosition({hand.x, top + 100.5f, hand.z});
+  PressHand();
   EXPECT_EQ(Joints().GrabbedRigidbody(), nullptr);
   Release();
-  camera->GetTransform().SetPosition({box.x, box.y + 0.25f + 99.5f, box.z});
-  PressBox();
-  EXPECT_EQ(Joints().GrabbedRigidbody(), &Box());
+  camera->GetTransform().SetPosition({hand.x, top + 99.5f, hand.z});
+  PressHand();
+  EXPECT_EQ(Joints().GrabbedRigidbody(), &Hand());
 }
 
 TEST_F(JointControllerTest, SpringDisconnectedByAPropKeepsTheRaisedDrag) {
   StartStage();
-  PressBox();
+  PressHand();
   Joints().DragSpring()->SetConnectedBody(nullptr);
   Frames(5);
   Release();
-  EXPECT_EQ(Box().Drag(), 10.0f) << "nothing is given back when the spring lost its body";
+  EXPECT_EQ(Hand().Drag(), 10.0f) << "nothing is given back when the spring lost its body";
 }
 
 }  // namespace
