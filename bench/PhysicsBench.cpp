@@ -139,6 +139,12 @@ struct BareWorld {
       for (int axis = 0; axis < 3; ++axis) joint->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
       joint->setAngularLowerLimit(btVector3(kLowTwist, -kSwing1, -kSwing2) * kDegrees);
       joint->setAngularUpperLimit(btVector3(kHighTwist, kSwing1, kSwing2) * kDegrees);
+      // The runtime's ragdoll joints carry a little friction (a zero-speed motor).
+      for (int axis = 3; axis < 6; ++axis) {
+        joint->enableMotor(axis, true);
+        joint->setTargetVelocity(axis, 0.0f);
+        joint->setMaxMotorForce(axis, 0.1f);
+      }
       world.addConstraint(joint.get(), true);
       joints.push_back(std::move(joint));
     }
