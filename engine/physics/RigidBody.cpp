@@ -10,22 +10,6 @@ namespace engine {
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
-namespace {
-
-glm::vec3 LinearFactor(int constraints) {
-  return {(constraints & RigidBodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-          (constraints & RigidBodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-          (constraints & RigidBodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
-}
-
-glm::vec3 AngularFactor(int constraints) {
-  return {(constraints & RigidBodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-          (constraints & RigidBodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-          (constraints & RigidBodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
-}
-
-}  // namespace
-
 RigidBody::RigidBody() = default;
 RigidBody::~RigidBody() = default;
 
@@ -60,7 +44,7 @@ glm::vec3 RigidBody::Velocity() const {
 }
 
 void RigidBody::SetVelocity(const glm::vec3& velocity) {
-  velocity_ = velocity * LinearFactor(constraints_);
+  velocity_ = velocity * RigidBodyConstraints::LinearFactor(constraints_);
   if (!state_ || isKinematic_) return;
   state_->rb->setLinearVelocity(ToBt(velocity_));
   state_->rb->activate(true);
@@ -72,7 +56,7 @@ glm::vec3 RigidBody::AngularVelocity() const {
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& velocity) {
-  angularVelocity_ = velocity * AngularFactor(constraints_);
+  angularVelocity_ = velocity * RigidBodyConstraints::AngularFactor(constraints_);
   if (!state_ || isKinematic_) return;
   state_->rb->setAngularVelocity(ToBt(angularVelocity_));
   state_->rb->activate(true);

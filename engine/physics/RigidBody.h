@@ -29,6 +29,15 @@ struct RigidBodyConstraints {
     FreezeRotation = 112,
     FreezeAll = 126,
   };
+  /// Per world axis, 1 where the bits leave position (rotation) free, 0 where frozen.
+  static glm::vec3 LinearFactor(int constraints) {
+    return {(constraints & FreezePositionX) ? 0.0f : 1.0f, (constraints & FreezePositionY) ? 0.0f : 1.0f,
+            (constraints & FreezePositionZ) ? 0.0f : 1.0f};
+  }
+  static glm::vec3 AngularFactor(int constraints) {
+    return {(constraints & FreezeRotationX) ? 0.0f : 1.0f, (constraints & FreezeRotationY) ? 0.0f : 1.0f,
+            (constraints & FreezeRotationZ) ? 0.0f : 1.0f};
+  }
 };
 
 /// How AddForce and its siblings read their vector.

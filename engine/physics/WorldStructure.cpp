@@ -27,18 +27,6 @@ bool IsIdentity(const btTransform& t) {
   return t.getOrigin() == btVector3(0, 0, 0) && t.getBasis() == btMatrix3x3::getIdentity();
 }
 
-glm::vec3 LinearFactor(int constraints) {
-  return {(constraints & RigidBodyConstraints::FreezePositionX) ? 0.0f : 1.0f,
-          (constraints & RigidBodyConstraints::FreezePositionY) ? 0.0f : 1.0f,
-          (constraints & RigidBodyConstraints::FreezePositionZ) ? 0.0f : 1.0f};
-}
-
-glm::vec3 AngularFactor(int constraints) {
-  return {(constraints & RigidBodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
-          (constraints & RigidBodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
-          (constraints & RigidBodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
-}
-
 std::unique_ptr<btCollisionShape> MakeBox(const glm::vec3& half) {
   const glm::vec3 h = glm::max(half, glm::vec3(kSmallest));
   auto box = std::make_unique<btBoxShape>(ToBt(h));
@@ -228,8 +216,8 @@ void WorldImpl::ApplyBodySettings(BodyState& b) {
   btRigidBody& rb = *b.rb;
   const bool kinematic = body.IsKinematic();
   const float mass = std::max(body.Mass(), 1e-3f);
-  rb.setLinearFactor(ToBt(LinearFactor(body.Constraints())));
-  rb.setAngularFactor(ToBt(AngularFactor(body.Constraints())));
+  rb.setLinearFactor(ToBt(RigidBodyConstraints::LinearFactor(body.Constraints())));
+  rb.setAngularFactor(ToBt(RigidBodyConstraints::AngularFactor(body.Constraints())));
   if (kinematic) {
     rb.setMassProps(0.0f, btVector3(0, 0, 0));
     // Bullet marks a massless body static; a kinematic one must not be, or
