@@ -29,7 +29,7 @@ void ParticleEffect::Awake() {
 void ParticleEffect::Update() { Simulate(GetScene().GetTime().deltaTime); }
 
 void ParticleEffect::Play() {
-  // Each Play starts the seed's sequence again; looping bursts continue it.
+  // Each Play starts its random sequence again; looping bursts continue it.
   state_ = static_cast<uint32_t>(seed) * 2654435761u;
   if (state_ == 0) state_ = 0x9e3779b9u;  // xorshift never leaves zero
   particles_.clear();

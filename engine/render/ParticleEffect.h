@@ -44,7 +44,7 @@ class ParticleEffect final : public Component {
   void Awake() override;
   void Update() override;
 
-  /// Starts a burst now (restarts a running one, from the seed again).
+  /// Starts a burst now (restarts a running one, from its first random draw).
   void Play();
   /// Removes every particle and stops looping bursts.
   void Stop();
