@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "../engine/platform/TempDir.h"
+#include "game/tools/ContentCheck.h"
+
+namespace game {
+namespace {
+
+TEST(ContentCheck, ShippedContentIsClean) {
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(RAGNAP_SOURCE_DIR "/content", out), 0) << out.str();
+  EXPECT_NE(out.str().find(" 0 errors"), std::string::npos) << out.str();
+}
+
+TEST(ContentCheck, BrokenCatalogueAndLevelAreNamedAndFail) {
+  TempDir content;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  std::ofstream(content / "catalogue.json") << R"({ "sets": [ { "setName": "Empty", "Levels": [] } ] })";
+  std::ofstream(content / "levels/level2.json")
+      << R"({ "name": "Level 2", "children": [ { "name": "Zone", "components": [ { "type": "TriggerDetector", "targets": [ { "ref": "Nobody" } ] } ] } ] })";
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("catalogue.json: GameData: sets: the catalogue needs at least one level"), std::string::npos) << text;
+  EXPECT_NE(text.find("levels/level2.json: Level 2/Zone: TriggerDetector.targets[0]: dangling reference: no object \"Nobody\""),
+            std::string::npos)
+      << text;
+}
+
+}  // namespace
+}  // namespace game
