@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Shipped, LevelScripts,
                                            LevelCase{"level2_win.json", "completed", 2},
                                            LevelCase{"level2_fail.json", "failed", 2},
                                            LevelCase{"level3_win.json", "completed", 3}),
-                         [](const auto& info) {
-                           std::string name = info.param.script;
+                         [](const auto& test) {
+                           std::string name = test.param.script;
                            return name.substr(0, name.find('.'));
                          });
 
@@ -149,8 +149,11 @@ TEST(LevelScripts, MalformedScriptsNameTheStep) {
     Script script;
     std::string error;
     EXPECT_FALSE(Script::Parse(json::parse(c.json), script, error)) << c.json;
-    if (c.error) EXPECT_EQ(error, c.error);
-    else EXPECT_TRUE(error.starts_with("script: adverts: ")) << error;
+    if (c.error) {
+      EXPECT_EQ(error, c.error);
+    } else {
+      EXPECT_TRUE(error.starts_with("script: adverts: ")) << error;
+    }
   }
 }
 

@@ -108,7 +108,9 @@ TEST(CharacterTemplate, BubbleIsAWorldPanelFacingTheCamera) {
     EXPECT_TRUE(emoji.sad && emoji.sleep && emoji.sadController && emoji.sleepController);
     EXPECT_NE(emoji.sad.Get(), emoji.sleep.Get());
     EXPECT_EQ(static_cast<bool>(emoji.slider), c.bar);
-    if (c.bar) EXPECT_NE(emoji.slider->GetComponent<engine::Slider>(), nullptr);
+    if (c.bar) {
+      EXPECT_NE(emoji.slider->GetComponent<engine::Slider>(), nullptr);
+    }
     world.Frame();
     ASSERT_NE(emoji.IconAnimator(), nullptr);
   }

@@ -82,7 +82,7 @@ struct Stage {
   }
   ~Stage() { Haptics::SetCurrent(nullptr); }
 
-  glm::vec2 Screen(glm::vec3 world) const { return glm::vec2(camera->WorldToScreenPoint(world)); }
+  glm::vec2 Screen(glm::vec3 point) const { return glm::vec2(camera->WorldToScreenPoint(point)); }
   bool AllAsleep() const {
     return std::all_of(bones.begin(), bones.end(), [](auto* b) { return b->IsSleeping(); });
   }
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FeelCase{"HeadSideways", "Hips/Spine/Head", {1, 0, 0}, 0.8f, 0.03f},
                       FeelCase{"HipsSideways", "Hips", {1, 0, 0}, 0.8f, 0.0f},
                       FeelCase{"HipsTowardHead", "Hips", {0, 0, 1}, 0.8f, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The real drag controller on the hand: a tap grabs the touched bone and lets
 // it go, with two pulses, one at the press and one once the hand has rested.

@@ -124,8 +124,12 @@ TEST_F(SDK_InitializerTest, RewardedResultsDecideTheSkip) {
     } else {
       EXPECT_GE(Game().interstitialCounter, 7.0f) << name;
     }
-    if (c.line) EXPECT_TRUE(log.Contains(c.line)) << name;
-    if (c.skips) EXPECT_TRUE(log.Contains("Kestrum level skipped: 4")) << name;
+    if (c.line) {
+      EXPECT_TRUE(log.Contains(c.line)) << name;
+    }
+    if (c.skips) {
+      EXPECT_TRUE(log.Contains("Kestrum level skipped: 4")) << name;
+    }
   }
 }
 
