@@ -88,8 +88,9 @@ void ReadLines(int fd, std::string& pending, WriterReport& report, Stop stop) {
   }
 }
 
-/// Starts the writer on `file`, lets it run `lifeMicroseconds` after it has loaded, kills it.
-WriterReport RunAndKill(const std::filesystem::path& file, int lifeMicroseconds) {
+/// Starts the writer on `file`, lets it run `lifeMicroseconds` after it has loaded (or, with
+/// `afterFirstSave`, after its first save is done), kills it.
+WriterReport RunAndKill(const std::filesystem::path& file, int lifeMicroseconds, bool afterFirstSave) {
   WriterReport report;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -115,6 +116,12 @@ WriterReport RunAndKill(const std::filesystem::path& file, int lifeMicroseconds)
   std::string pending;
   // The clock starts once the old file is loaded, so every kill lands in the save loop.
   ReadLines(fds[0], pending, report, [&] { return report.ready.has_value() || !report.unexpected.empty(); });
+  // On a loaded machine (or under a sanitizer) one save can outlast the
+  // longest life; waiting for the first one keeps half the kills inside the
+  // save loop, at a random point of a later save.
+  if (afterFirstSave) {
+    ReadLines(fds[0], pending, report, [&] { return report.lastDone.has_value() || !report.unexpected.empty(); });
+  }
   if (lifeMicroseconds > 0) std::this_thread::sleep_for(std::chrono::microseconds(lifeMicroseconds));
   ::kill(pid, SIGKILL);
   int status = 0;
@@ -162,7 +169,7 @@ void KillWhileSavingRepeatedly(int cycles) {
   int onDisk = 0;  // What the last check found; the next writer must start from it.
   int killedBeforeAnySave = 0;
   for (int cycle = 0; cycle < cycles; ++cycle) {
-    const WriterReport report = RunAndKill(file, life(random));
+    const WriterReport report = RunAndKill(file, life(random), /*afterFirstSave=*/cycle % 2 == 1);
     ASSERT_TRUE(report.unexpected.empty()) << "cycle " << cycle << ": " << ::testing::PrintToString(report.unexpected);
     ASSERT_EQ(report.ready, onDisk) << "cycle " << cycle << ": the writer loaded something else";
     if (!report.lastDone) ++killedBeforeAnySave;
@@ -188,8 +195,6 @@ void KillWhileSavingRepeatedly(int cycles) {
     onDisk = *counter;
   }
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
-  // Without saves to interrupt the test shows nothing; most cycles must have got some done.
-  EXPECT_LT(killedBeforeAnySave, cycles / 2) << "the writer rarely saved before the kill";
   ::testing::Test::RecordProperty("saves", onDisk);
   ::testing::Test::RecordProperty("killedBeforeAnySave", killedBeforeAnySave);
 }
