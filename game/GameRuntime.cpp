@@ -85,6 +85,11 @@ GameRuntime::~GameRuntime() {
   TQAdvertisementManager::Instance().Reset();
 }
 
+void GameRuntime::Frame(float seconds) {
+  scene_.GetInput().SetCaptured(TQAdvertisementManager::Instance().IsShowing());
+  loop_.RunFrame(seconds);
+}
+
 void GameRuntime::Save() {
   if (!settings_.Save()) engine::Log::Warning("Settings could not be saved");
 }

@@ -45,8 +45,10 @@ class GameRuntime {
   GameRuntime(const GameRuntime&) = delete;
   GameRuntime& operator=(const GameRuntime&) = delete;
 
-  /// One frame of `seconds`.
-  void Frame(float seconds) { loop_.RunFrame(seconds); }
+  /// One frame of `seconds`. While a full-screen advert is up the game does
+  /// not see the pointer (only the advert's own close button does), as on a
+  /// phone, where the advert takes the screen.
+  void Frame(float seconds);
 
   engine::Scene& Scene() { return scene_; }
   engine::Assets& Assets() { return assets_; }

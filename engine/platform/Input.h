@@ -12,14 +12,21 @@ enum class Key { Escape, Space, Enter, Back, Count };
 /// origin at the top left, y down. Fed by the SDL shell or a headless script.
 class Input {
  public:
-  /// Pressed in this frame.
-  bool GetPointerDown() const { return down_; }
+  /// Pressed in this frame. While the pointer is captured, all three pointer
+  /// reads say no: the game underneath a full-screen overlay sees nothing.
+  bool GetPointerDown() const { return down_ && !captured_; }
   /// Held: from the frame of the press up to the frame of the release, which
   /// is not included, except that a press released within its own frame
   /// still counts as held for that one frame.
-  bool GetPointer() const { return held_; }
+  bool GetPointer() const { return held_ && !captured_; }
   /// Released in this frame.
-  bool GetPointerUp() const { return up_; }
+  bool GetPointerUp() const { return up_ && !captured_; }
+  /// Pressed in this frame, captured or not: for the UI, whose topmost panel
+  /// (the overlay itself) decides what a press reaches.
+  bool GetPointerDownIgnoringCapture() const { return down_; }
+  /// A full-screen overlay (an advert) is up: game code must not see the pointer.
+  void SetCaptured(bool captured) { captured_ = captured; }
+  bool Captured() const { return captured_; }
   glm::vec2 PointerPosition() const { return position_; }
   bool GetKeyDown(Key key) const { return keysDown_[static_cast<size_t>(key)]; }
 
@@ -38,6 +45,7 @@ class Input {
  private:
   bool down_ = false, held_ = false, up_ = false;
   bool pendingDown_ = false, pendingUp_ = false, physicalHeld_ = false;
+  bool captured_ = false;
   glm::vec2 position_{0.0f};
   glm::vec2 screenSize_{1080.0f, 1920.0f};
   std::array<bool, static_cast<size_t>(Key::Count)> keysDown_{};

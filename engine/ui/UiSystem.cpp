@@ -155,7 +155,7 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
 
 void UiSystem::Render() {
   Input& input = scene_.GetInput();
-  if (input.GetPointerDown()) {
+  if (input.GetPointerDownIgnoringCapture()) {
     if (Button* button = ButtonAt(input.PointerPosition())) button->Click();
   }
   for (Slider* slider : scene_.FindObjectsOfType<Slider>()) slider->UpdateFill();

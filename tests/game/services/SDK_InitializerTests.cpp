@@ -80,6 +80,30 @@ TEST_F(SDK_InitializerTest, InterstitialIsForcedWhenLeavingTheStartLevelAndThenP
   EXPECT_EQ(Shown("interstitial"), 2);
 }
 
+TEST_F(SDK_InitializerTest, TheGameUnderAnAdvertDoesNotSeeTheFinger) {
+  AdvertFill fill;
+  fill.autoClose = false;
+  Boot({.settings = {{"Level", 1}}, .adverts = fill});
+  advertSink = TQAdvertisementManager::Instance().AddSink([this](const AdvertEvent& e) { adverts.push_back(e); });
+  StartStage();
+  Ui().OnLevelCompleted();
+  Game().NextLevel();  // leaving the start level: the interstitial comes up
+  ASSERT_TRUE(TQAdvertisementManager::Instance().IsShowing());
+  Tap();
+  Seconds(0.5f);
+  EXPECT_FALSE(Joints().ready) << "a tap on the advert does not start the level under it";
+  EXPECT_EQ(CountAnalytics("level_started", 3), 0);
+  Seconds(5.0f);
+  engine::SceneObject& close = runtime->Main().GetTransform().Find("Canvas/AdvertPanel/Close")->GetSceneObject();
+  const auto rect = runtime->Ui().ScreenRect(close);
+  ASSERT_TRUE(rect);
+  Tap({(*rect).x + (*rect).z / 2, (*rect).y + (*rect).w / 2});
+  EXPECT_FALSE(TQAdvertisementManager::Instance().IsShowing());
+  EXPECT_FALSE(Joints().ready) << "nor does the tap that closes it";
+  StartStage();
+  EXPECT_EQ(CountAnalytics("level_started", 3), 1);
+}
+
 TEST_F(SDK_InitializerTest, ZeroFrequencyMakesEveryLevelChangeShowOne) {
   BootWithAdverts({}, {.remote = {{"interstitial_freq_seconds", "0"}}, .settings = {{"Level", 4}}});
   for (int i = 1; i <= 3; ++i) {
