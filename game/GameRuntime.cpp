@@ -7,6 +7,11 @@
 #include "engine/platform/Log.h"
 #include "engine/render/NullBackend.h"
 #include "game/GameComponents.h"
+#include "game/core/GameManager.h"
+#include "game/input/JointController.h"
+#include "game/services/SDK_Initializer.h"
+#include "game/ui/HapticManager.h"
+#include "game/ui/UIHandler.h"
 #include "game/services/AccountConfig.h"
 #include "game/services/Kestrum.h"
 #include "game/services/RemoteConfig.h"
@@ -73,6 +78,19 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
     return nullptr;
   }
   r.main_ = &engine::Instantiate(r.scene_, r.assets_, *mainScene);
+  // Everything else reaches these through their instances; a main scene
+  // without them cannot run, so say so instead of failing on the first frame.
+  GameManager* game = r.scene_.FindObjectOfType<GameManager>();
+  const char* missing = nullptr;
+  if (!game) missing = "a GameManager";
+  else if (!game->GetSceneObject().GetComponent<UIHandler>()) missing = "a UIHandler beside the GameManager";
+  else if (!game->GetSceneObject().GetComponent<JointController>()) missing = "a JointController beside the GameManager";
+  else if (!r.scene_.FindObjectOfType<SDK_Initializer>()) missing = "an SDK_Initializer";
+  else if (!r.scene_.FindObjectOfType<HapticManager>()) missing = "a HapticManager";
+  if (missing) {
+    error = "main scene: " + r.options_.mainScene + ": needs " + missing;
+    return nullptr;
+  }
   return runtime;
 }
 

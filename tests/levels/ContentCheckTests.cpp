@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "../engine/platform/TempDir.h"
+#include "game/GameRuntime.h"
 #include "game/tools/ContentCheck.h"
 
 namespace game {
@@ -28,6 +29,25 @@ TEST(ContentCheck, BrokenCatalogueAndLevelAreNamedAndFail) {
   EXPECT_NE(text.find("levels/level2.json: Level 2/Zone: TriggerDetector.targets[0]: dangling reference: no object \"Nobody\""),
             std::string::npos)
       << text;
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(GameRuntime, MainSceneWithoutTheGameControllerIsRefusedWithAMessage) {
+  TempDir content;
+  TempDir data;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  std::ofstream(content / "main.json") << R"({ "name": "Main", "children": [ { "name": "Camera" } ] })";
+  GameOptions options;
+  options.contentDir = content.Path();
+  options.dataDir = data.Path();
+  std::string error;
+  EXPECT_EQ(GameRuntime::Create(std::move(options), error), nullptr);
+  EXPECT_EQ(error, "main scene: main.json: needs a GameManager");
 }
 
 }  // namespace
