@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,15 +14,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/FadeGroup.h"
 #include "game/GameRuntime.h"
-#include "game/core/Coin.h"
 #include "game/core/GameManager.h"
+#include "game/headless/TraceRecorder.h"
 #include "game/input/JointController.h"
-#include "game/services/Kestrum.h"
 #include "game/services/RemoteConfig.h"
-#include "game/services/TQAdvertisementManager.h"
-#include "game/ui/UIHandler.h"
 
 namespace game {
 namespace {
@@ -56,13 +51,7 @@ class Session {
   Session(const Script& script, const RunnerOptions& options) : script_(script), options_(options) {}
 
   int Go(std::string& error) {
-    if (!options_.tracePath.empty()) {
-      trace_.open(options_.tracePath, std::ios::trunc);
-      if (!trace_) {
-        error = "trace: cannot write " + options_.tracePath.string();
-        return 1;
-      }
-    }
+    if (!trace_.Open(options_.tracePath, options_.captured, error)) return 1;
     std::filesystem::path dataDir = options_.dataDir;
     if (dataDir.empty()) {
       if (temp_.Path().empty()) {
@@ -101,14 +90,10 @@ class Session {
       game.backend = std::move(backend);
     }
 
-    logSink_ = engine::Log::AddSink([this](engine::Log::Level level, std::string_view line) {
-      static constexpr const char* kLevels[] = {"debug", "warning", "error"};
-      Emit({{"kind", "log"}, {"level", kLevels[static_cast<int>(level)]}, {"text", std::string(line)}});
-    });
+    trace_.ListenToLog();
     std::string why;
     runtime_ = GameRuntime::Create(std::move(game), why);
     if (!runtime_) {
-      engine::Log::RemoveSink(logSink_);
       error = why;
       return 1;
     }
@@ -117,7 +102,7 @@ class Session {
       runtime_->Scene().GetInput().SetScreenSize(glm::vec2(size));
       runtime_->Renderer().SetFramebufferSize(app_->DrawableSize());
     }
-    Subscribe();
+    trace_.Attach(*runtime_);
     for (const auto& [key, value] : script_.settings) runtime_->Settings().SetInt(key, value);
     if (!script_.settings.empty() && !runtime_->Settings().Save()) engine::Log::Warning("script: settings not saved");
     RemoteConfig::GetInstance().Merge(script_.remoteConfig, "script: remoteConfig");
@@ -138,116 +123,24 @@ class Session {
         code = 1;
       }
     }
-    Final();
-    Unsubscribe();
-    engine::Log::RemoveSink(logSink_);
+    trace_.Final();
+    trace_.Detach();
     runtime_.reset();
     return code;
   }
 
  private:
-  void Emit(json line) {
-    json out{{"frame", runtime_ ? runtime_->Scene().GetTime().frameCount : 0}};
-    out.update(line);
-    if (trace_.is_open()) trace_ << out.dump() << '\n';
-    if (options_.captured) options_.captured->push_back(out);
-  }
-
-  void Subscribe() {
-    analyticsSink_ = Kestrum::AddSink([this](const AnalyticsEvent& e) {
-      json line = e.ToJson();
-      line["kind"] = "analytics";
-      Emit(line);
-    });
-    advertSink_ = TQAdvertisementManager::Instance().AddSink([this](const AdvertEvent& e) {
-      json line = e.ToJson();
-      line["kind"] = "advert";
-      Emit(line);
-    });
-    hapticSink_ = runtime_->Haptics().AddSink([this](const HapticPulse& p) {
-      Emit({{"kind", "haptic"}, {"pattern", std::string(Haptics::PatternName(p.pattern))}});
-    });
-    attributionSink_ = runtime_->Attribution().AddSink(
-        [this](const AttributionEvent& e) { Emit({{"kind", "attribution"}, {"token", e.Token()}}); });
-  }
-
-  void Unsubscribe() {
-    Kestrum::RemoveSink(analyticsSink_);
-    TQAdvertisementManager::Instance().RemoveSink(advertSink_);
-    runtime_->Haptics().RemoveSink(hapticSink_);
-    runtime_->Attribution().RemoveSink(attributionSink_);
-  }
-
   // --- frames and what they show --------------------------------------------
 
   void Frame() {
     runtime_->Frame(script_.frameTime);
     if (app_) app_->Present();
-    Observe();
+    trace_.Observe();
     const auto frame = runtime_->Scene().GetTime().frameCount;
     if (!options_.screenshotPath.empty() && options_.screenshotFrame == frame) {
       std::string failure;
-      if (!Screenshot(options_.screenshotPath, failure)) Emit({{"kind", "log"}, {"level", "error"}, {"text", failure}});
+      if (!Screenshot(options_.screenshotPath, failure)) trace_.Emit({{"kind", "log"}, {"level", "error"}, {"text", failure}});
     }
-  }
-
-  /// Panels shown, outcomes accepted and levels prepared, read off the game's
-  /// state after each frame.
-  void Observe() {
-    UIHandler* ui = UIHandler::instance;
-    GameManager* game = GameManager::instance;
-    JointController* joints = game ? game->GetSceneObject().GetComponent<JointController>() : nullptr;
-    const bool ready = joints && joints->ready;
-    auto shown = [](engine::FadeGroup* panel) { return panel && panel->GetSceneObject().ActiveSelf(); };
-    const bool completed = ui && shown(ui->stageCompleted.Get());
-    const bool failed = ui && shown(ui->stageFailed.Get());
-    if (completed && !completedShown_) {
-      Emit({{"kind", "panel"}, {"name", ui->stageCompleted->GetSceneObject().Name()}});
-      ++panels_;
-      if (wasReady_ && !ready) Outcome("completed");
-    }
-    if (failed && !failedShown_) {
-      Emit({{"kind", "panel"}, {"name", ui->stageFailed->GetSceneObject().Name()}});
-      ++panels_;
-      if (wasReady_ && !ready) Outcome("failed");
-    }
-    completedShown_ = completed;
-    failedShown_ = failed;
-    wasReady_ = ready;
-
-    engine::SceneObject* level = game ? game->CurrentScenePrefab() : nullptr;
-    if (level && level != lastLevel_.Get()) {
-      lastLevel_ = level;
-      ++levels_;
-      const int position = game->CalculatedLevelNewIndex();
-      const auto& order = game->LevelList();
-      Emit({{"kind", "level"},
-            {"index", game->currentLevelIndex},
-            {"number", game->currentLevelIndex + 1},
-            {"set", game->CalculatedSetIndex()},
-            {"position", position},
-            {"entry", position >= 0 && position < static_cast<int>(order.size()) ? order[size_t(position)] : -1},
-            {"name", level->Name()}});
-    }
-  }
-
-  void Outcome(const char* result) {
-    ++outcomes_;
-    lastOutcome_ = result;
-    Emit({{"kind", "outcome"}, {"result", result}, {"number", GameManager::instance->currentLevelIndex +
-                                                                  (std::string(result) == "completed" ? 0 : 1)}});
-  }
-
-  void Final() {
-    GameManager* game = GameManager::instance;
-    JointController* joints = game ? game->GetSceneObject().GetComponent<JointController>() : nullptr;
-    json settings = json::object();
-    for (const auto& [key, value] : runtime_->Settings().Entries()) settings[key] = value;
-    Emit({{"kind", "final"},
-          {"levelIndex", game ? game->currentLevelIndex : -1},
-          {"coins", Coin::Get(runtime_->Settings())},
-          {"ready", joints && joints->ready},
-          {"settings", settings}});
   }
 
   // --- pointer --------------------------------------------------------------
@@ -401,7 +294,7 @@ class Session {
           }
         };
         walk(*root, base);
-        Emit({{"kind", "dump"}, {"object", step.text}, {"objects", objects}, {"joints", joints}});
+        trace_.Emit({{"kind", "dump"}, {"object", step.text}, {"objects", objects}, {"joints", joints}});
         return true;
       }
       case ScriptStep::Kind::Key: {
@@ -421,17 +314,18 @@ class Session {
   }
 
   void Consume(const std::string& condition) {
-    if (condition == "outcome" || condition == "completed" || condition == "failed") seenOutcomes_ = outcomes_;
-    if (condition == "level") seenLevels_ = levels_;
-    if (condition == "panel") seenPanels_ = panels_;
+    if (condition == "outcome" || condition == "completed" || condition == "failed") seenOutcomes_ = trace_.Outcomes();
+    if (condition == "level") seenLevels_ = trace_.Levels();
+    if (condition == "panel") seenPanels_ = trace_.Panels();
   }
 
   bool Met(const std::string& condition) const {
-    if (condition == "outcome") return outcomes_ > seenOutcomes_;
-    if (condition == "completed") return outcomes_ > seenOutcomes_ && lastOutcome_ == "completed";
-    if (condition == "failed") return outcomes_ > seenOutcomes_ && lastOutcome_ == "failed";
-    if (condition == "level") return levels_ > seenLevels_;
-    if (condition == "panel") return panels_ > seenPanels_;
+    const bool outcome = trace_.Outcomes() > seenOutcomes_;
+    if (condition == "outcome") return outcome;
+    if (condition == "completed") return outcome && trace_.LastOutcome() == "completed";
+    if (condition == "failed") return outcome && trace_.LastOutcome() == "failed";
+    if (condition == "level") return trace_.Levels() > seenLevels_;
+    if (condition == "panel") return trace_.Panels() > seenPanels_;
     GameManager* game = GameManager::instance;
     JointController* joints = game ? game->GetSceneObject().GetComponent<JointController>() : nullptr;
     if (condition == "ready") return joints && joints->ready;
@@ -455,16 +349,11 @@ class Session {
   const Script& script_;
   const RunnerOptions& options_;
   TempDir temp_;
-  std::ofstream trace_;
+  TraceRecorder trace_;
   std::unique_ptr<engine::SdlApp> app_;
   std::unique_ptr<GameRuntime> runtime_;
-  int logSink_ = -1, analyticsSink_ = -1, advertSink_ = -1, hapticSink_ = -1, attributionSink_ = -1;
   glm::vec2 pointer_{540.0f, 960.0f};
-  bool completedShown_ = false, failedShown_ = false, wasReady_ = false;
-  engine::Ref<engine::SceneObject> lastLevel_;
-  int outcomes_ = 0, levels_ = 0, panels_ = 0;
   int seenOutcomes_ = 0, seenLevels_ = 0, seenPanels_ = 0;
-  std::string lastOutcome_;
 };
 
 }  // namespace
