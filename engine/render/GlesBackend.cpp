@@ -669,25 +669,34 @@ glm::mat4 PixelsToClip(glm::vec2 size) {
   return m;
 }
 
-}  // namespace
-
-void GlesBackend::DrawUi(const UiDrawList& list, const glm::mat4& viewProjection, glm::ivec2 viewportSize) {
-  State& s = *state_;
-  if (list.items.empty()) return;
+/// The state both UI passes share: the default framebuffer, the UI shader on
+/// texture unit 0, alpha blending, no culling, the UI vertex buffer. Null when
+/// the shader is unavailable (the pass then draws nothing).
+Program* BeginUiPass(GlesBackend::State& s, glm::ivec2 viewportSize) {
   Program* program = s.GetProgram("shaders/ui", {});
-  if (!program) return;
+  if (!program) return nullptr;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, viewportSize.x, viewportSize.y);
   glUseProgram(program->id);
   glUniform1i(program->Location("u_texture"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindSampler(0, s.clampSampler);
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
   glBindVertexArray(s.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
+  return program;
+}
+
+}  // namespace
+
+void GlesBackend::DrawUi(const UiDrawList& list, const glm::mat4& viewProjection, glm::ivec2 viewportSize) {
+  State& s = *state_;
+  if (list.items.empty()) return;
+  Program* program = BeginUiPass(s, viewportSize);
+  if (!program) return;
+  glBindSampler(0, s.clampSampler);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
   const glm::mat4 screenToClip = PixelsToClip(list.referenceSize);
   std::vector<UiVertex> vertices;
   // World canvases belong to the scene and go first, depth tested against it;
@@ -743,18 +752,9 @@ void GlesBackend::DrawUi(const UiDrawList& list, const glm::mat4& viewProjection
 void GlesBackend::DrawGuiTextures(const std::vector<GuiTextureDraw>& draws, glm::ivec2 viewportSize) {
   State& s = *state_;
   if (draws.empty()) return;
-  Program* program = s.GetProgram("shaders/ui", {});
+  Program* program = BeginUiPass(s, viewportSize);
   if (!program) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, viewportSize.x, viewportSize.y);
-  glUseProgram(program->id);
-  glUniform1i(program->Location("u_texture"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glEnable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
-  glBindVertexArray(s.uiVao);
-  glBindBuffer(GL_ARRAY_BUFFER, s.uiVbo);
   const glm::mat4 toClip = PixelsToClip(glm::vec2(viewportSize));
   glUniformMatrix4fv(program->Location("u_pixelToClip"), 1, GL_FALSE, &toClip[0][0]);
   glUniform1f(program->Location("u_coverageFromRed"), 0.0f);
