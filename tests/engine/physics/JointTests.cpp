@@ -13,6 +13,17 @@ namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+/// A frozen kinematic body at `position`, as the character's pins are made.
+SceneObject& AddPin(TestWorld& w, glm::vec3 position) {
+  SceneObject& pin = w.scene.CreateObject("Joint Object");
+  pin.GetTransform().SetPosition(position);
+  auto& body = pin.AddComponent<RigidBody>();
+  body.SetKinematic(true);
+  body.SetUseGravity(false);
+  body.SetConstraints(RigidBodyConstraints::FreezeAll);
+  return pin;
+}
+
 /// The drag controller's set-up: a kinematic anchor with a spring to the
 /// grabbed body, connected at the touched point.
 struct Drag {
@@ -108,11 +119,7 @@ TEST(SpringJoints, BreaksWhenThePullExceedsItsBreakForce) {
   for (const Case& c : {Case{kInfinity, false}, Case{1000.0f, false}, Case{5.0f, true}}) {
     SCOPED_TRACE(c.breakForce);
     TestWorld w;
-    SceneObject& pin = w.scene.CreateObject("Joint Object");
-    pin.GetTransform().SetPosition({0, 5, 0});
-    auto& pinBody = pin.AddComponent<RigidBody>();
-    pinBody.SetKinematic(true);
-    pinBody.SetConstraints(RigidBodyConstraints::FreezeAll);
+    SceneObject& pin = AddPin(w, {0, 5, 0});
     SceneObject& part = w.AddBox("Part", {0, 5, 0}, glm::vec3(0.3f), 2.0f);
     auto& spring = pin.AddComponent<SpringJoint>();
     spring.SetConnectedBody(part.GetComponent<RigidBody>());
@@ -138,12 +145,7 @@ TEST(FixedJoints, HoldUnderALargePullUnlessTheirBreakForceIsSmall) {
   for (const Case& c : {Case{kInfinity, false}, Case{50.0f, true}}) {
     SCOPED_TRACE(c.breakForce);
     TestWorld w;
-    SceneObject& pin = w.scene.CreateObject("Joint Object");
-    pin.GetTransform().SetPosition({0, 5, 0});
-    auto& pinBody = pin.AddComponent<RigidBody>();
-    pinBody.SetKinematic(true);
-    pinBody.SetUseGravity(false);
-    pinBody.SetConstraints(RigidBodyConstraints::FreezeAll);
+    SceneObject& pin = AddPin(w, {0, 5, 0});
     SceneObject& part = w.AddBox("Part", {0, 4.5f, 0}, glm::vec3(0.3f), 10.0f);
     auto& joint = pin.AddComponent<FixedJoint>();
     joint.SetConnectedBody(part.GetComponent<RigidBody>());
