@@ -76,6 +76,21 @@ bool GameManager::InitLevelList(const std::string& text, std::vector<int>& list)
   return true;
 }
 
+int GameManager::FirstIndexOf(const GameData& catalogue, const std::vector<int>& order, const std::string& path) {
+  int passed = 0;
+  for (const SetData& set : catalogue.sets) {
+    const int count = static_cast<int>(set.Levels.size());
+    for (int position = 0; position < count && position < static_cast<int>(order.size()); ++position) {
+      const int entry = order[static_cast<size_t>(position)];
+      if (entry < 0 || entry >= count) continue;
+      const auto& prefab = set.Levels[static_cast<size_t>(entry)].levelPrefab;
+      if (prefab && prefab.Path() == path) return passed + position;
+    }
+    passed += count;
+  }
+  return -1;
+}
+
 bool GameManager::CoversCatalogue(const std::vector<int>& list) const {
   if (!gameData) return !list.empty();
   for (const SetData& set : gameData->sets) {

@@ -93,6 +93,9 @@ class GameManager : public engine::Behaviour {
   /// Appends the comma-separated integers of `text` to `list`; false (and
   /// `list` untouched) when an item is empty or not a 32-bit integer.
   static bool InitLevelList(const std::string& text, std::vector<int>& list);
+  /// The first level index whose catalogue entry, under `order`, is the
+  /// template at `path`; -1 when no index plays it.
+  static int FirstIndexOf(const GameData& catalogue, const std::vector<int>& order, const std::string& path);
 
  private:
   void PrepareScene();

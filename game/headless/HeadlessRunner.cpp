@@ -103,9 +103,19 @@ class Session {
       runtime_->Renderer().SetFramebufferSize(app_->DrawableSize());
     }
     trace_.Attach(*runtime_);
-    for (const auto& [key, value] : script_.settings) runtime_->Settings().SetInt(key, value);
-    if (!script_.settings.empty() && !runtime_->Settings().Save()) engine::Log::Warning("script: settings not saved");
     RemoteConfig::GetInstance().Merge(script_.remoteConfig, "script: remoteConfig");
+    for (const auto& [key, value] : script_.settings) runtime_->Settings().SetInt(key, value);
+    if (!script_.level.empty()) {
+      const int index = LevelIndexOf(script_.level);
+      if (index < 0) {
+        error = "script: level: " + script_.level + " is not in the catalogue";
+        trace_.Detach();
+        runtime_.reset();
+        return 1;
+      }
+      runtime_->Settings().SetInt("Level", index);
+    }
+    if ((!script_.settings.empty() || !script_.level.empty()) && !runtime_->Settings().Save()) engine::Log::Warning("script: settings not saved");
 
     int code = 0;
     for (size_t i = 0; i < script_.steps.size() && code == 0; ++i) {
@@ -194,6 +204,20 @@ class Session {
 
   int FramesFor(float seconds) const {
     return static_cast<int>(std::ceil(seconds / script_.frameTime - 1e-4));
+  }
+
+  /// The first level index that plays `path` under the order the game will
+  /// use (the remote order when it parses, else the default one).
+  int LevelIndexOf(const std::string& path) const {
+    GameManager* manager = GameManager::instance;
+    if (!manager || !manager->gameData) return -1;
+    std::vector<int> order;
+    const std::string remote = RemoteConfig::GetInstance().Get("level_index_value", manager->defaultLevelIndexList);
+    if (!GameManager::InitLevelList(remote, order)) {
+      order.clear();
+      GameManager::InitLevelList(manager->defaultLevelIndexList, order);
+    }
+    return GameManager::FirstIndexOf(*manager->gameData, order, path);
   }
 
   bool Step(const ScriptStep& step, std::string& failure) {

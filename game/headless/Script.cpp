@@ -147,7 +147,7 @@ bool Script::Parse(const json& j, Script& out, std::string& error) {
     return false;
   }
   for (const auto& [key, value] : j.items()) {
-    if (key != "frameTime" && key != "settings" && key != "remoteConfig" && key != "adverts" && key != "steps") {
+    if (key != "frameTime" && key != "settings" && key != "level" && key != "remoteConfig" && key != "adverts" && key != "steps") {
       error = "script: unknown key \"" + key + "\"";
       return false;
     }
@@ -170,6 +170,13 @@ bool Script::Parse(const json& j, Script& out, std::string& error) {
       }
       script.settings[key] = value.get<int>();
     }
+  }
+  if (j.contains("level")) {
+    if (!j["level"].is_string() || j["level"].get<std::string>().empty()) {
+      error = "script: level: expected a catalogue template path such as \"levels/level1.json\"";
+      return false;
+    }
+    script.level = j["level"].get<std::string>();
   }
   if (j.contains("remoteConfig")) {
     if (!j["remoteConfig"].is_object()) {

@@ -35,6 +35,9 @@ struct ScriptStep {
 struct Script {
   float frameTime = 1.0f / 60.0f;
   std::map<std::string, int> settings;
+  /// A catalogue template ("levels/pillow.json"): the run starts at the first
+  /// level index that plays it, so a script survives a reordered catalogue.
+  std::string level;
   nlohmann::json remoteConfig = nlohmann::json::object();
   std::optional<nlohmann::json> adverts;
   std::vector<ScriptStep> steps;
