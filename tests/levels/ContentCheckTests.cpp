@@ -20,13 +20,13 @@ TEST(ContentCheck, BrokenCatalogueAndLevelAreNamedAndFail) {
   TempDir content;
   std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
   std::ofstream(content / "catalogue.json") << R"({ "sets": [ { "setName": "Empty", "Levels": [] } ] })";
-  std::ofstream(content / "levels/level2.json")
+  std::ofstream(content / "levels/pillow.json")
       << R"({ "name": "Level 2", "children": [ { "name": "Zone", "components": [ { "type": "TriggerDetector", "targets": [ { "ref": "Nobody" } ] } ] } ] })";
   std::ostringstream out;
   EXPECT_EQ(CheckContent(content.Path(), out), 1);
   const std::string text = out.str();
   EXPECT_NE(text.find("catalogue.json: GameData: sets: the catalogue needs at least one level"), std::string::npos) << text;
-  EXPECT_NE(text.find("levels/level2.json: Level 2/Zone: TriggerDetector.targets[0]: dangling reference: no object \"Nobody\""),
+  EXPECT_NE(text.find("levels/pillow.json: Level 2/Zone: TriggerDetector.targets[0]: dangling reference: no object \"Nobody\""),
             std::string::npos)
       << text;
 }

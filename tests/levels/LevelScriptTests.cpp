@@ -38,36 +38,68 @@ std::vector<json> Kind(const std::vector<json>& trace, const std::string& kind) 
   return out;
 }
 
-struct LevelCase {
-  const char* script;
-  const char* outcome;
-  int number;  // the level the outcome is for
+/// One level of the shipped catalogue and the scripts that play it:
+/// levels/<stem>.json is won by tests/levels/<stem>_win.json and, where it can
+/// be lost, lost by <stem>_fail.json.
+struct CatalogueLevel {
+  std::string prefab;
+  std::string stem;
 };
 
-class LevelScripts : public ::testing::TestWithParam<LevelCase> {};
+std::vector<CatalogueLevel> CatalogueLevels() {
+  std::ifstream in(std::string(RAGNAP_SOURCE_DIR) + "/content/catalogue.json");
+  const json catalogue = json::parse(in, nullptr, false);
+  std::vector<CatalogueLevel> levels;
+  if (!catalogue.is_object() || !catalogue.contains("sets")) return levels;
+  for (const json& set : catalogue["sets"]) {
+    for (const json& level : set.value("Levels", json::array())) {
+      const std::string prefab = level.value("levelPrefab", "");
+      const auto slash = prefab.find_last_of('/');
+      const auto dot = prefab.find_last_of('.');
+      levels.push_back({prefab, prefab.substr(slash + 1, dot - slash - 1)});
+    }
+  }
+  return levels;
+}
 
-TEST_P(LevelScripts, ReachItsOutcome) {
-  const LevelCase& c = GetParam();
+bool ScriptExists(const std::string& name) {
+  return std::ifstream(std::string(RAGNAP_SOURCE_DIR) + "/tests/levels/" + name).good();
+}
+
+/// Plays `script` and checks it starts on `prefab` and ends in one `outcome`
+/// for that level.
+void ExpectOutcome(const CatalogueLevel& level, const std::string& script, const char* outcome) {
   int code = 0;
   std::string error;
-  const auto trace = Play(c.script, code, error);
-  ASSERT_EQ(code, 0) << error;
+  const auto trace = Play(script, code, error);
+  ASSERT_EQ(code, 0) << level.prefab << ": " << script << ": " << error;
+  const auto levels = Kind(trace, "level");
+  ASSERT_FALSE(levels.empty()) << script;
   const auto outcomes = Kind(trace, "outcome");
-  ASSERT_EQ(outcomes.size(), 1u);
-  EXPECT_EQ(outcomes[0]["result"], c.outcome);
-  EXPECT_EQ(outcomes[0]["number"], c.number);
+  ASSERT_EQ(outcomes.size(), 1u) << script;
+  EXPECT_EQ(outcomes[0]["result"], outcome) << script;
+  EXPECT_EQ(outcomes[0]["number"], levels[0]["number"]) << script << ": the outcome is for the level it started on";
   EXPECT_EQ(trace.back()["kind"], "final");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, LevelScripts,
-                         ::testing::Values(LevelCase{"level1_win.json", "completed", 1},
-                                           LevelCase{"level2_win.json", "completed", 2},
-                                           LevelCase{"level2_fail.json", "failed", 2},
-                                           LevelCase{"level3_win.json", "completed", 3}),
-                         [](const auto& test) {
-                           std::string name = test.param.script;
-                           return name.substr(0, name.find('.'));
-                         });
+class ShippedLevels : public ::testing::TestWithParam<CatalogueLevel> {};
+
+TEST_P(ShippedLevels, AreWonByTheirScriptAndLostByTheirFailingOne) {
+  const CatalogueLevel& level = GetParam();
+  const std::string win = level.stem + "_win.json";
+  ASSERT_TRUE(ScriptExists(win)) << level.prefab << " has no winning script tests/levels/" << win;
+  std::ifstream in(std::string(RAGNAP_SOURCE_DIR) + "/tests/levels/" + win);
+  const json script = json::parse(in, nullptr, false);
+  ASSERT_EQ(script.value("level", ""), level.prefab) << win << " must start on its level with \"level\"";
+  ExpectOutcome(level, win, "completed");
+  const std::string fail = level.stem + "_fail.json";
+  if (ScriptExists(fail)) ExpectOutcome(level, fail, "failed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevels, ::testing::ValuesIn(CatalogueLevels()),
+                         [](const auto& test) { return test.param.stem; });
+
+TEST(LevelScripts, CatalogueIsNotEmpty) { EXPECT_FALSE(CatalogueLevels().empty()); }
 
 /// Grab one bone kind, drag it 2 units over 1 s, let go: the sleeper comes to
 /// rest within 5 s (the script's own timeout), stays above the floor and in

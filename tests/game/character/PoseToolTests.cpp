@@ -15,7 +15,7 @@ TEST(PoseTool, WritesTheLevelCharactersPoseParentsFirst) {
   engine::Log::SetConsole(false);
   TempDir out;
   std::ostringstream err;
-  ASSERT_EQ(WritePose(RAGNAP_SOURCE_DIR "/content", "levels/level3.json", (out / "pose.json").string(), 0.5f, err), 0)
+  ASSERT_EQ(WritePose(RAGNAP_SOURCE_DIR "/content", "levels/futon.json", (out / "pose.json").string(), 0.5f, err), 0)
       << err.str();
   engine::Assets assets(out.Path());
   std::string error;
