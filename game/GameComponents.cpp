@@ -9,6 +9,7 @@
 #include "game/props/TriggerDetector.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/SDK_Initializer.h"
+#include "game/ui/GoalHint.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/UIHandler.h"
 
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
   registry.Register<HapticManager>();
   registry.Register<TriggerDetector>();
   registry.Register<FailChecker>();
+  registry.Register<GoalHint>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
