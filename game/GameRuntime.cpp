@@ -55,6 +55,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   auto backend = std::move(options.backend);
   std::unique_ptr<GameRuntime> runtime(new GameRuntime(std::move(options), std::move(backend)));
   GameRuntime& r = *runtime;
+  // Any other key in the file is a damaged name and is set aside, not read as 0.
+  r.settings_.SetKnownKeys({"Coin", "Haptic", "Level"});
   r.settings_.Load();
 
   RemoteConfig& remote = RemoteConfig::GetInstance();
