@@ -243,7 +243,10 @@ void GameManager::PrepareScene() {
   if (level && level->levelPrefab && assets) {
     engine::SceneObject& created = engine::Instantiate(GetScene(), *assets, *level->levelPrefab);
     // The instance is named after its template: the template root's own name.
-    created.SetName(level->levelPrefab->root.value("name", created.Name()));
+    // A root "name" that is not a string is a content fault `check` reports;
+    // the builder has already named the copy "Object" for it.
+    const nlohmann::json& root = level->levelPrefab->root;
+    if (const auto name = root.find("name"); name != root.end() && name->is_string()) created.SetName(name->get<std::string>());
     currentScenePrefab = &created;
   } else {
     engine::Log::Warning("No level to play at index " + std::to_string(currentLevelIndex) +
