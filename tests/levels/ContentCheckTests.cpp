@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "../engine/platform/TempDir.h"
+#include "engine/platform/Log.h"
 #include "game/GameRuntime.h"
 #include "game/tools/ContentCheck.h"
 
@@ -29,6 +30,32 @@ TEST(ContentCheck, BrokenCatalogueAndLevelAreNamedAndFail) {
   EXPECT_NE(text.find("levels/pillow.json: Level 2/Zone: TriggerDetector.targets[0]: dangling reference: no object \"Nobody\""),
             std::string::npos)
       << text;
+}
+
+TEST(ContentCheck, FoldersWhereFilesAreExpectedAreReportedAndTheGameStillStarts) {
+  TempDir content;
+  TempDir data;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  for (const char* name : {"ads.json", "remote_config.json"}) {
+    std::filesystem::remove(content / name);
+    std::filesystem::create_directories(content / name / "inner");
+  }
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("ads.json: a folder where a file is expected"), std::string::npos) << text;
+  EXPECT_NE(text.find("remote_config.json: a folder where a file is expected"), std::string::npos) << text;
+
+  engine::LogCapture log;
+  GameOptions options;
+  options.contentDir = content.Path();
+  options.dataDir = data.Path();
+  std::string error;
+  auto runtime = GameRuntime::Create(std::move(options), error);
+  ASSERT_NE(runtime, nullptr) << error;
+  runtime->Frame(1.0f / 60.0f);
+  EXPECT_EQ(log.CountStartingWith((content / "ads.json").string() + ": cannot be read: a folder"), 1);
+  EXPECT_EQ(log.CountStartingWith((content / "remote_config.json").string() + ": cannot be read: a folder"), 1);
 }
 
 }  // namespace
