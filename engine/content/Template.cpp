@@ -238,8 +238,9 @@ class Builder {
     }
     if (node.contains("layer")) {
       const json& l = node["layer"];
-      if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < 32) {
-        object.SetLayer(static_cast<int>(l.get<int64_t>()));
+      const std::optional<int64_t> layer = WholeNumber(l);
+      if (layer && *layer >= 0 && *layer < 32) {
+        object.SetLayer(static_cast<int>(*layer));
       } else {
         context_.Error("layer", "expected a whole number from 0 to 31");
       }

@@ -227,6 +227,9 @@ const ErrorCase kErrorCases[] = {
      "euler, scale, components, children, template, overrides)"},
     {"errors/wrong_type.json",
      "errors/wrong_type.json: Root: Holder.count: expected a whole number in 32-bit range, got a string"},
+    // Read as a signed 64-bit number this would be -1.
+    {"errors/unsigned_count.json",
+     "errors/unsigned_count.json: Root: Holder.count: expected a whole number in 32-bit range, got an integer"},
     {"errors/wrong_vector.json", "errors/wrong_vector.json: Root/Clock: position: expected a list of 3 numbers"},
     {"errors/wrong_layer.json", "errors/wrong_layer.json: Root/Clock: layer: expected a whole number from 0 to 31"},
     {"errors/wrong_enum.json", "errors/wrong_enum.json: Root: Holder.mode: expected one of Idle, Run, got a string"},
