@@ -73,6 +73,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   Attribution::SetCurrent(&r.attribution_);
   r.attribution_.SetOutputFile(r.options_.dataDir / "attribution.jsonl");
 
+  // A level that nested the main scene would start a second game inside it.
+  r.assets_.MarkWholeScene(r.options_.mainScene);
   std::string loadError;
   auto mainScene = r.assets_.Load<engine::TemplateAsset>(r.options_.mainScene, loadError);
   if (!mainScene) {
