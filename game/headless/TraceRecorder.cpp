@@ -79,8 +79,10 @@ void TraceRecorder::Detach() {
 void TraceRecorder::Emit(json line) {
   json out{{"frame", runtime_ ? runtime_->Scene().GetTime().frameCount : 0}};
   out.update(line);
-  // `replace` is the last guard against a stray byte in a name: a trace line never throws.
-  if (file_.is_open()) file_ << out.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+  // `replace` is the last guard against a stray byte in a name: a trace line
+  // never throws. Each line is flushed as it is written, so the trace of a run
+  // that crashes or is killed still shows what led up to it.
+  if (file_.is_open()) file_ << out.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
   if (captured_) captured_->push_back(std::move(out));
 }
 

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +19,8 @@
 #include "engine/platform/Utf8.h"
 #include "game/headless/HeadlessRunner.h"
 #include "tests/engine/platform/TempDir.h"
+
+extern char** environ;
 
 namespace game {
 namespace {
@@ -90,6 +99,40 @@ TEST_P(TraceWithBadBytes, EveryLineParsesAndTheWarningIsKept) {
 
 INSTANTIATE_TEST_SUITE_P(Trace, TraceWithBadBytes, ::testing::ValuesIn(badBytes),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+
+// A run killed mid-way (a crash, a hung run stopped by CI) leaves a trace that
+// shows what happened up to then: lines reach the file as they are written.
+TEST(TraceFile, IsWrittenLineByLineSoAKilledRunLeavesItsTrace) {
+  TempDir dir;
+  const std::filesystem::path script = dir / "long.json";
+  WriteFile(script, R"({"steps": [{"frames": 10000000}]})");
+  const std::filesystem::path trace = dir / "trace.jsonl";
+  const std::string binary = RAGNAP_BINARY_DIR "/app/ragnap";
+  ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
+  const std::string content = RAGNAP_SOURCE_DIR "/content";
+  const std::string scriptArg = script.string(), traceArg = trace.string();
+  const char* argv[] = {binary.c_str(), "--headless", "--content", content.c_str(), "--script", scriptArg.c_str(),
+                        "--trace", traceArg.c_str(), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(::posix_spawn(&pid, binary.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+
+  // The start-up lines and the first level's are all written long before the run ends.
+  bool sawLevel = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!sawLevel && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const std::string& line : Lines(trace)) sawLevel |= line.find("\"kind\":\"level\"") != std::string::npos;
+  }
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the run was still going when it was killed";
+  EXPECT_TRUE(sawLevel) << "no level line reached the file while the run went on";
+  const auto lines = Lines(trace);
+  ASSERT_FALSE(lines.empty());
+  for (const std::string& line : lines) EXPECT_FALSE(json::parse(line, nullptr, false).is_discarded()) << line;
+}
 
 }  // namespace
 }  // namespace game
