@@ -58,6 +58,33 @@ TEST(ContentCheck, FoldersWhereFilesAreExpectedAreReportedAndTheGameStillStarts)
   EXPECT_EQ(log.CountStartingWith((content / "remote_config.json").string() + ": cannot be read: a folder"), 1);
 }
 
+TEST(ContentCheck, ALevelNestingTheMainSceneIsReportedAndNotBuiltInPlay) {
+  TempDir content;
+  TempDir data;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  std::ofstream(content / "levels/teddy.json")
+      << R"({ "name": "Level 1", "children": [ { "name": "Again", "template": "main.json" } ] })";
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1);
+  EXPECT_NE(out.str().find("levels/teddy.json: Level 1/Again: template: \"main.json\" is a whole scene; it cannot be "
+                           "nested in another template"),
+            std::string::npos)
+      << out.str();
+
+  engine::LogCapture log;
+  GameOptions options;
+  options.contentDir = content.Path();
+  options.dataDir = data.Path();
+  std::string error;
+  auto runtime = GameRuntime::Create(std::move(options), error);
+  ASSERT_NE(runtime, nullptr) << error;
+  runtime->Frame(1.0f / 60.0f);
+  const size_t objects = runtime->Scene().Roots().size();
+  for (int i = 0; i < 10; ++i) runtime->Frame(1.0f / 60.0f);
+  EXPECT_EQ(runtime->Scene().Roots().size(), objects) << "no second game is built frame after frame";
+  EXPECT_EQ(log.CountStartingWith("levels/teddy.json: Level 1/Again: template: \"main.json\" is a whole scene"), 1);
+}
+
 }  // namespace
 }  // namespace game
 
