@@ -46,7 +46,8 @@ bool Step(const json& s, ScriptStep& step, std::string& why) {
     return false;
   }
   auto only = [&](std::initializer_list<const char*> allowed) {
-    for (const auto& [key, value] : s.items()) {
+    for (const auto& item : s.items()) {
+      const std::string& key = item.key();
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
         why = "unknown key \"" + key + "\"";
         return false;
