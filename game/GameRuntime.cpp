@@ -55,6 +55,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   auto backend = std::move(options.backend);
   std::unique_ptr<GameRuntime> runtime(new GameRuntime(std::move(options), std::move(backend)));
   GameRuntime& r = *runtime;
+  // Any other key in the file is a damaged name and is set aside, not read as 0.
+  r.settings_.SetKnownKeys({"Coin", "Haptic", "Level"});
   r.settings_.Load();
 
   RemoteConfig& remote = RemoteConfig::GetInstance();
@@ -71,6 +73,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   Attribution::SetCurrent(&r.attribution_);
   r.attribution_.SetOutputFile(r.options_.dataDir / "attribution.jsonl");
 
+  // A level that nested the main scene would start a second game inside it.
+  r.assets_.MarkWholeScene(r.options_.mainScene);
   std::string loadError;
   auto mainScene = r.assets_.Load<engine::TemplateAsset>(r.options_.mainScene, loadError);
   if (!mainScene) {

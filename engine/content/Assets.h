@@ -58,11 +58,19 @@ class Assets {
 
   void Clear() { cache_.clear(); }
 
+  /// Marks a template as a whole scene (the main scene): built on its own,
+  /// never nested in another template, where it would start a second game.
+  void MarkWholeScene(std::string path) { wholeScenes_.push_back(std::move(path)); }
+  bool IsWholeScene(const std::string& path) const {
+    return std::find(wholeScenes_.begin(), wholeScenes_.end(), path) != wholeScenes_.end();
+  }
+
  private:
   using Key = std::pair<std::type_index, std::string>;
   std::filesystem::path root_;
   std::map<Key, std::shared_ptr<void>> cache_;
   std::vector<Key> loading_;  // the loads in progress, innermost last
+  std::vector<std::string> wholeScenes_;
 };
 
 /// A field holding a shared asset of type T. T names its kind with

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/TextFile.h"
 
 namespace game {
 
@@ -91,12 +92,13 @@ AccountConfig AccountConfig::FromJson(const nlohmann::json& object, std::string_
 
 AccountConfig AccountConfig::Load(const std::filesystem::path& path) {
   const std::string name = path.string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    engine::Log::Warning(name + ": cannot be read; no advert units or attribution tokens");
+  std::string text;
+  std::string why;
+  if (!engine::ReadTextFile(path, text, why)) {
+    engine::Log::Warning(name + ": " + why + "; no advert units or attribution tokens");
     return {};
   }
-  const nlohmann::json parsed = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded()) {
     engine::Log::Warning(name + ": not valid JSON; no advert units or attribution tokens");
     return {};
