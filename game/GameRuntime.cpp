@@ -38,6 +38,8 @@ GameRuntime::GameRuntime(GameOptions options, std::unique_ptr<engine::RenderBack
       loop_(scene_) {
   scene_.SetAssets(&assets_);
   scene_.SetSettings(&settings_);
+  // Headless, nothing is drawn: collecting what would be is wasted work.
+  renderer_.SetCollectWithoutPixels(false);
 }
 
 std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::string& error) {

@@ -148,16 +148,24 @@ MeshData MakeQuad() {
 
 }  // namespace
 
+void MeshData::RecomputeBounds() const {
+  boundsMin_ = glm::vec3(positions.empty() ? 0.0f : std::numeric_limits<float>::max());
+  boundsMax_ = glm::vec3(positions.empty() ? 0.0f : std::numeric_limits<float>::lowest());
+  for (const glm::vec3& p : positions) {
+    boundsMin_ = glm::min(boundsMin_, p);
+    boundsMax_ = glm::max(boundsMax_, p);
+  }
+  boundsKnown_ = true;
+}
+
 glm::vec3 MeshData::BoundsMin() const {
-  glm::vec3 m(positions.empty() ? 0.0f : std::numeric_limits<float>::max());
-  for (const glm::vec3& p : positions) m = glm::min(m, p);
-  return m;
+  if (!boundsKnown_) RecomputeBounds();
+  return boundsMin_;
 }
 
 glm::vec3 MeshData::BoundsMax() const {
-  glm::vec3 m(positions.empty() ? 0.0f : std::numeric_limits<float>::lowest());
-  for (const glm::vec3& p : positions) m = glm::max(m, p);
-  return m;
+  if (!boundsKnown_) RecomputeBounds();
+  return boundsMax_;
 }
 
 const MeshData& MeshData::Primitive(PrimitiveMesh kind) {

@@ -12,6 +12,10 @@
 namespace engine {
 
 class Camera;
+class Light;
+class LineRenderer;
+class MeshRenderer;
+class ParticleEffect;
 class RenderTexture;
 class Scene;
 struct Texture;
@@ -59,6 +63,14 @@ class Renderer final : public SceneSystem {
   /// The same pixels in memory: RGBA8, rows from the top.
   bool ReadScreenPixels(std::vector<uint8_t>& rgba, glm::ivec2& size, std::string& error);
 
+  /// Off: under a backend that draws no pixels the 3D scene is not collected
+  /// at all (headless runs, where nobody sees it). On by default, so that
+  /// property tests on the null backend see every frame.
+  void SetCollectWithoutPixels(bool collect) { collectWithoutPixels_ = collect; }
+
+  /// Every camera, in creation order, live or not (Camera::Main reads this).
+  const std::vector<Camera*>& Cameras() const { return cameras_; }
+
   RenderBackend& Backend() { return *backend_; }
   Scene& GetScene() { return scene_; }
   /// The frame as last collected by Render (for tests and debugging).
@@ -70,10 +82,18 @@ class Renderer final : public SceneSystem {
 
   void Render() override;
   void Present() override;
+  void OnComponentAdded(Component& component) override;
   void OnComponentDestroyed(Component& component) override;
 
  private:
   void Collect(Camera* camera);
+
+  /// A line or a particle effect: both add camera-facing triangles, in creation order.
+  struct EffectSource {
+    LineRenderer* line = nullptr;
+    ParticleEffect* particles = nullptr;
+    Component* Get() const;
+  };
 
   Scene& scene_;
   std::unique_ptr<RenderBackend> backend_;
@@ -81,6 +101,12 @@ class Renderer final : public SceneSystem {
   std::vector<GuiTextureDraw> guiDraws_;
   RenderFrame frame_;
   glm::ivec2 framebufferSize_{0, 0};
+  bool collectWithoutPixels_ = true;
+  // What the renderer draws, kept as components come and go (creation order).
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<EffectSource> effects_;
   Renderer* previousActive_ = nullptr;
 };
 

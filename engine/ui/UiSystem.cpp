@@ -34,8 +34,9 @@ void Walk(const SceneObject& object, const Canvas& canvas, const UiNode& parentN
   // A nested canvas is drawn as a root of its own.
   if (!isRoot && object.GetComponent<Canvas>()) return;
   const UiNode node = isRoot ? parentNode : UiLayout::Child(parentNode, object);
-  for (const FadeGroup* group : object.GetComponents<FadeGroup>()) {
-    if (!group->Enabled()) continue;
+  for (const auto& component : object.Components()) {
+    const auto* group = dynamic_cast<const FadeGroup*>(component.get());
+    if (!group || !group->Enabled()) continue;
     alpha *= group->Alpha();
     blocks = blocks && group->blocksRaycasts;
   }
@@ -124,8 +125,14 @@ void AddText(const TextLabel& label, const UiNode& node, float alpha, float k, U
   glm::vec4 color = label.color;
   color.w *= alpha;
   if (color.w <= 0.0f) return;
-  std::string text = label.DisplayText();
-  if (text.empty()) return;
+  // The text goes into a string the list kept from an earlier frame, so a
+  // label drawn every frame allocates nothing.
+  std::string text = list.TakeText();
+  TextLabel::StripTags(label.text, text);
+  if (text.empty()) {
+    list.GiveBackText(std::move(text));
+    return;
+  }
   UiDrawItem item = PlaceItem(node, node.rect, k);
   item.kind = UiDrawItem::Kind::Text;
   item.color = color;
@@ -141,16 +148,73 @@ void AddText(const TextLabel& label, const UiNode& node, float alpha, float k, U
 
 }  // namespace
 
-std::vector<Canvas*> UiSystem::SortedCanvases() const {
-  std::vector<Canvas*> canvases;
-  for (Canvas* canvas : scene_.FindObjectsOfType<Canvas>()) {
-    if (canvas->Enabled() && !canvas->IsDestroyed()) canvases.push_back(canvas);
+void UiSystem::OnComponentAdded(Component& component) {
+  if (auto* canvas = dynamic_cast<Canvas*>(&component)) {
+    canvases_.push_back(canvas);
+  } else if (auto* slider = dynamic_cast<Slider*>(&component)) {
+    sliders_.push_back(slider);
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+}
+
+void UiSystem::OnComponentDestroyed(Component& component) {
+  if (auto* canvas = dynamic_cast<Canvas*>(&component)) {
+    std::erase(canvases_, canvas);
+    std::erase(sorted_, canvas);
+  } else if (auto* slider = dynamic_cast<Slider*>(&component)) {
+    std::erase(sliders_, slider);
+  }
+}
+
+bool UiSystem::InTreeOrder(const SceneObject& a, const SceneObject& b) const {
+  auto chain = [](const SceneObject& o, std::vector<const SceneObject*>& out) {
+    out.clear();
+    for (const Transform* t = &o.GetTransform(); t; t = t->Parent()) out.push_back(&t->GetSceneObject());
+  };
+  chain(a, chainA_);
+  chain(b, chainB_);
+  // Walk down from the roots to where the two paths part.
+  size_t i = chainA_.size(), j = chainB_.size();
+  while (i > 0 && j > 0 && chainA_[i - 1] == chainB_[j - 1]) {
+    --i;
+    --j;
+  }
+  if (i == 0 || j == 0) return i == 0 && j > 0;  // an ancestor comes before what is below it
+  const SceneObject* x = chainA_[i - 1];
+  const SceneObject* y = chainB_[j - 1];
+  const Transform* parent = x->GetTransform().Parent();
+  const std::vector<Transform*>& siblings = parent ? parent->Children() : scene_.Roots();
+  for (const Transform* t : siblings) {
+    if (&t->GetSceneObject() == x) return true;
+    if (&t->GetSceneObject() == y) return false;
+  }
+  return false;
+}
+
+const std::vector<Canvas*>& UiSystem::SortedCanvases() const {
+  sorted_.clear();
+  for (Canvas* canvas : canvases_) {
+    if (canvas->Enabled() && !canvas->IsDestroyed() && canvas->GetSceneObject().ActiveInHierarchy()) {
+      sorted_.push_back(canvas);
+    }
+  }
+  // World space first, then by sorting order, ties in scene order. An
+  // insertion sort: a handful of canvases, stable, and no scratch memory.
+  auto before = [this](const Canvas* a, const Canvas* b) {
     if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
-    return a->sortingOrder < b->sortingOrder;
-  });
-  return canvases;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    if (&a->GetSceneObject() == &b->GetSceneObject()) return false;  // keep component order
+    return InTreeOrder(a->GetSceneObject(), b->GetSceneObject());
+  };
+  for (size_t i = 1; i < sorted_.size(); ++i) {
+    Canvas* moving = sorted_[i];
+    size_t j = i;
+    while (j > 0 && before(moving, sorted_[j - 1])) {
+      sorted_[j] = sorted_[j - 1];
+      --j;
+    }
+    sorted_[j] = moving;
+  }
+  return sorted_;
 }
 
 void UiSystem::Render() {
@@ -158,13 +222,15 @@ void UiSystem::Render() {
   if (input.GetPointerDownIgnoringCapture()) {
     if (Button* button = ButtonAt(input.PointerPosition())) button->Click();
   }
-  for (Slider* slider : scene_.FindObjectsOfType<Slider>()) slider->UpdateFill();
+  for (Slider* slider : sliders_) {
+    if (slider->GetSceneObject().ActiveInHierarchy()) slider->UpdateFill();
+  }
   if (drawList_) BuildDrawList(*drawList_);
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) const {
   list.Clear();
-  const std::vector<Canvas*> canvases = SortedCanvases();
+  const std::vector<Canvas*>& canvases = SortedCanvases();
   // The list's screen pixels are those of the first screen-space canvas.
   float listScale = 0.0f;
   for (const Canvas* canvas : canvases) {
