@@ -5,6 +5,11 @@
 #include "game/character/CharacterComponents.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
+#include "game/props/Animal.h"
+#include "game/props/AnimalBoneCollisionDetect.h"
+#include "game/props/Cat.h"
+#include "game/props/DistanceChecker.h"
+#include "game/props/Rails.h"
 #include "game/props/FailChecker.h"
 #include "game/props/TriggerDetector.h"
 #include "game/services/AdvertOverlay.h"
@@ -43,6 +48,12 @@ void RegisterGameComponents() {
   registry.Register<TriggerDetector>();
   registry.Register<FailChecker>();
   registry.Register<GoalHint>();
+  // Goal detectors.
+  registry.Register<DistanceChecker>();
+  registry.Register<Rails>();
+  registry.Register<Animal>();
+  registry.Register<AnimalBoneCollisionDetect>();
+  registry.Register<Cat>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
