@@ -7,9 +7,16 @@
 #include "game/input/JointController.h"
 #include "game/props/Animal.h"
 #include "game/props/AnimalBoneCollisionDetect.h"
+#include "game/props/Car.h"
 #include "game/props/Cat.h"
 #include "game/props/DistanceChecker.h"
+#include "game/props/Flashlight.h"
+#include "game/props/HotAirBalloon.h"
 #include "game/props/Rails.h"
+#include "game/props/Train.h"
+#include "game/props/UFO.h"
+#include "game/props/Weight.h"
+#include "game/props/Wife.h"
 #include "game/props/FailChecker.h"
 #include "game/props/TriggerDetector.h"
 #include "game/services/AdvertOverlay.h"
@@ -54,6 +61,14 @@ void RegisterGameComponents() {
   registry.Register<Animal>();
   registry.Register<AnimalBoneCollisionDetect>();
   registry.Register<Cat>();
+  // Countdown levels.
+  registry.Register<Car>();
+  registry.Register<Wife>();
+  registry.Register<UFO>();
+  registry.Register<HotAirBalloon>();
+  registry.Register<Weight>();
+  registry.Register<Flashlight>();
+  registry.Register<Train>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
