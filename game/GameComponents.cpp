@@ -7,14 +7,20 @@
 #include "game/input/JointController.h"
 #include "game/props/Animal.h"
 #include "game/props/AnimalBoneCollisionDetect.h"
+#include "game/props/Boat.h"
 #include "game/props/Car.h"
 #include "game/props/Cat.h"
 #include "game/props/DistanceChecker.h"
+#include "game/props/Elevator.h"
+#include "game/props/ElevatorDoor.h"
 #include "game/props/Flashlight.h"
 #include "game/props/HotAirBalloon.h"
+#include "game/props/House.h"
 #include "game/props/Rails.h"
 #include "game/props/Train.h"
+#include "game/props/TrainDoor.h"
 #include "game/props/UFO.h"
+#include "game/props/Water.h"
 #include "game/props/Weight.h"
 #include "game/props/Wife.h"
 #include "game/props/FailChecker.h"
@@ -69,6 +75,13 @@ void RegisterGameComponents() {
   registry.Register<Weight>();
   registry.Register<Flashlight>();
   registry.Register<Train>();
+  // Doors, lifts, boats and water.
+  registry.Register<Elevator>();
+  registry.Register<ElevatorDoor>();
+  registry.Register<TrainDoor>();
+  registry.Register<Boat>();
+  registry.Register<House>();
+  registry.Register<Water>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
