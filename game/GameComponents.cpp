@@ -5,6 +5,24 @@
 #include "game/character/CharacterComponents.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
+#include "game/props/Animal.h"
+#include "game/props/AnimalBoneCollisionDetect.h"
+#include "game/props/Boat.h"
+#include "game/props/Car.h"
+#include "game/props/Cat.h"
+#include "game/props/DistanceChecker.h"
+#include "game/props/Elevator.h"
+#include "game/props/ElevatorDoor.h"
+#include "game/props/Flashlight.h"
+#include "game/props/HotAirBalloon.h"
+#include "game/props/House.h"
+#include "game/props/Rails.h"
+#include "game/props/Train.h"
+#include "game/props/TrainDoor.h"
+#include "game/props/UFO.h"
+#include "game/props/Water.h"
+#include "game/props/Weight.h"
+#include "game/props/Wife.h"
 #include "game/props/FailChecker.h"
 #include "game/props/TriggerDetector.h"
 #include "game/services/AdvertOverlay.h"
@@ -43,6 +61,27 @@ void RegisterGameComponents() {
   registry.Register<TriggerDetector>();
   registry.Register<FailChecker>();
   registry.Register<GoalHint>();
+  // Goal detectors.
+  registry.Register<DistanceChecker>();
+  registry.Register<Rails>();
+  registry.Register<Animal>();
+  registry.Register<AnimalBoneCollisionDetect>();
+  registry.Register<Cat>();
+  // Countdown levels.
+  registry.Register<Car>();
+  registry.Register<Wife>();
+  registry.Register<UFO>();
+  registry.Register<HotAirBalloon>();
+  registry.Register<Weight>();
+  registry.Register<Flashlight>();
+  registry.Register<Train>();
+  // Doors, lifts, boats and water.
+  registry.Register<Elevator>();
+  registry.Register<ElevatorDoor>();
+  registry.Register<TrainDoor>();
+  registry.Register<Boat>();
+  registry.Register<House>();
+  registry.Register<Water>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
