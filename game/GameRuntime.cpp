@@ -67,7 +67,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   TQAdvertisementManager& adverts = TQAdvertisementManager::Instance();
   adverts.Reset();
   adverts.SetFill(r.options_.adverts);
-  Haptics::SetCurrent(&r.haptics_);
+  r.deviceHaptics_ = std::move(r.options_.haptics);
+  Haptics::SetCurrent(r.deviceHaptics_ ? r.deviceHaptics_.get() : &r.haptics_);
   Attribution::SetCurrent(&r.attribution_);
   r.attribution_.SetOutputFile(r.options_.dataDir / "attribution.jsonl");
 
