@@ -45,10 +45,13 @@ GameRuntime::GameRuntime(GameOptions options, std::unique_ptr<engine::RenderBack
 std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::string& error) {
   RegisterEverything();
   std::error_code ec;
+#ifndef __ANDROID__
+  // On Android the content is the APK's assets, which no folder check sees.
   if (!std::filesystem::is_directory(options.contentDir, ec)) {
     error = "content folder not found: " + options.contentDir.string();
     return nullptr;
   }
+#endif
   std::filesystem::create_directories(options.dataDir, ec);
   if (!std::filesystem::is_directory(options.dataDir, ec)) {
     error = "data folder cannot be made: " + options.dataDir.string();
@@ -71,7 +74,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   TQAdvertisementManager& adverts = TQAdvertisementManager::Instance();
   adverts.Reset();
   adverts.SetFill(r.options_.adverts);
-  Haptics::SetCurrent(&r.haptics_);
+  r.deviceHaptics_ = std::move(r.options_.haptics);
+  Haptics::SetCurrent(r.deviceHaptics_ ? r.deviceHaptics_.get() : &r.haptics_);
   Attribution::SetCurrent(&r.attribution_);
   r.attribution_.SetOutputFile(r.options_.dataDir / "attribution.jsonl");
 

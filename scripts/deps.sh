@@ -9,7 +9,7 @@ packages=(
   libstb-dev libtweeny-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libfuzzer-14-dev
-  libgl1-mesa-dri libegl-mesa0 xvfb xauth fonts-dejavu-core
+  libgl1-mesa-dri libegl-mesa0 xvfb xauth
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -55,6 +56,10 @@ class Assets {
   std::filesystem::path Resolve(const std::string& path, std::string& error) const;
   /// Reads and parses a JSON file; null json with `error` set on failure.
   bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const;
+  /// A content file's bytes or text, through the platform's file layer (the
+  /// only way content is read, so it reads the same from an APK).
+  bool ReadBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) const;
+  bool ReadText(const std::string& path, std::string& out, std::string& error) const;
 
   void Clear() { cache_.clear(); }
 

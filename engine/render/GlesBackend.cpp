@@ -6,12 +6,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <map>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/content/Assets.h"
@@ -89,6 +87,8 @@ bool HasExtension(const char* name) {
 // Handles written into shared assets (Texture, MeshData) carry the backend's
 // serial, so a second backend in the same process never trusts a stale one.
 uint32_t gNextSerial = 1;
+// The UI's one typeface, shipped in content (DejaVu Sans, licence beside it).
+constexpr const char* kFont = "fonts/DejaVuSans.ttf";
 constexpr uint32_t kIndexBits = 20;
 
 }  // namespace
@@ -119,12 +119,9 @@ struct GlesBackend::State {
   }
 
   std::string ReadSource(const std::string& path, std::string& error) const {
-    const std::filesystem::path full = content.Resolve(path, error);
-    if (full.empty()) return {};
-    std::ifstream in(full, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    if (!content.ReadText(path, text, error)) return {};
+    return text;
   }
 
   static std::string WithDefines(const std::string& source, const std::vector<std::string>& keywords) {
@@ -467,10 +464,7 @@ std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& co
   s.blitMaterial = std::make_unique<Material>("shaders/blit");
 
   std::string fontError;
-  const std::filesystem::path fontFile = FontAtlas::FindFont(contentRoot);
-  if (fontFile.empty()) {
-    Log::Warning("fonts: no TTF in content fonts/ and no DejaVu Sans (fonts-dejavu-core); text is not drawn");
-  } else if (!(s.font = FontAtlas::Load(fontFile, fontError))) {
+  if (!(s.font = FontAtlas::Load(s.content, kFont, fontError))) {
     Log::Warning("fonts: " + fontError + "; text is not drawn");
   } else {
     glGenTextures(1, &s.fontTexture);

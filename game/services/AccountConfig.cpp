@@ -1,11 +1,10 @@
 #include "game/services/AccountConfig.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/TextFile.h"
 
 namespace game {
 
@@ -94,8 +93,8 @@ AccountConfig AccountConfig::Load(const std::filesystem::path& path) {
   const std::string name = path.string();
   std::string text;
   std::string why;
-  if (!engine::ReadTextFile(path, text, why)) {
-    engine::Log::Warning(name + ": " + why + "; no advert units or attribution tokens");
+  if (!engine::FileSystem::ReadText(path, text, why)) {
+    engine::Log::Warning(why + "; no advert units or attribution tokens");
     return {};
   }
   const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);

@@ -1,12 +1,10 @@
 #include "game/services/RemoteConfig.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/TextFile.h"
 
 namespace game {
 
@@ -65,8 +63,8 @@ bool RemoteConfig::LoadFile(const std::filesystem::path& path) {
   const std::string name = path.string();
   std::string text;
   std::string why;
-  if (!engine::ReadTextFile(path, text, why)) {
-    engine::Log::Warning(name + ": " + why + "; remote configuration uses its defaults");
+  if (!engine::FileSystem::ReadText(path, text, why)) {
+    engine::Log::Warning(why + "; remote configuration uses its defaults");
     return false;
   }
   nlohmann::json parsed;
