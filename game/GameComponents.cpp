@@ -5,7 +5,17 @@
 #include "game/character/CharacterComponents.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
+#include "game/props/Bucket.h"
+#include "game/props/Collar.h"
 #include "game/props/FailChecker.h"
+#include "game/props/Glass.h"
+#include "game/props/Glasses.h"
+#include "game/props/Handcuff.h"
+#include "game/props/Key.h"
+#include "game/props/Knife.h"
+#include "game/props/Pizza.h"
+#include "game/props/Snore.h"
+#include "game/props/Tape.h"
 #include "game/props/TriggerDetector.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/SDK_Initializer.h"
@@ -43,6 +53,17 @@ void RegisterGameComponents() {
   registry.Register<TriggerDetector>();
   registry.Register<FailChecker>();
   registry.Register<GoalHint>();
+  // Hand-held items.
+  registry.Register<Bucket>();
+  registry.Register<Glass>();
+  registry.Register<Glasses>();
+  registry.Register<Key>();
+  registry.Register<Handcuff>();
+  registry.Register<Knife>();
+  registry.Register<Snore>();
+  registry.Register<Pizza>();
+  registry.Register<Tape>();
+  registry.Register<Collar>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
