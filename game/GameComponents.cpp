@@ -10,10 +10,17 @@
 #include "game/props/FailChecker.h"
 #include "game/props/Glass.h"
 #include "game/props/Glasses.h"
+#include "game/props/Hammer.h"
 #include "game/props/Handcuff.h"
+#include "game/props/Jail.h"
 #include "game/props/Key.h"
 #include "game/props/Knife.h"
+#include "game/props/MealBox.h"
+#include "game/props/Money.h"
+#include "game/props/MoneyInfo.h"
 #include "game/props/Pizza.h"
+#include "game/props/Pot.h"
+#include "game/props/Safe.h"
 #include "game/props/Snore.h"
 #include "game/props/Tape.h"
 #include "game/props/TriggerDetector.h"
@@ -64,6 +71,14 @@ void RegisterGameComponents() {
   registry.Register<Pizza>();
   registry.Register<Tape>();
   registry.Register<Collar>();
+  // Carried items with counting receivers.
+  registry.Register<Hammer>();
+  registry.Register<Jail>();
+  registry.Register<MealBox>();
+  registry.Register<Pot>();
+  registry.Register<Money>();
+  registry.Register<MoneyInfo>();
+  registry.Register<Safe>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();

@@ -5,7 +5,9 @@
 #include "PropFixture.h"
 #include "game/props/Bucket.h"
 #include "game/props/Collar.h"
+#include "game/props/Hammer.h"
 #include "game/props/HandSnap.h"
+#include "game/props/MealBox.h"
 #include "game/props/Pizza.h"
 #include "game/props/Tape.h"
 
@@ -43,7 +45,9 @@ std::vector<TwoHandCase> TwoHandItems() {
   return {Case<Bucket>("Bucket", Kind::LocalPose, &Bucket::grabbed),
           Case<Tape>("Tape", Kind::LocalPose, &Tape::grabbed),
           Case<Collar>("Collar", Kind::LocalPose, &Collar::keyReceived),
-          Case<Pizza>("Pizza", Kind::WorldPose, &Pizza::grabbed)};
+          Case<Pizza>("Pizza", Kind::WorldPose, &Pizza::grabbed),
+          Case<Hammer>("Hammer", Kind::LocalPose, &Hammer::grabbed),
+          Case<MealBox>("MealBox", Kind::LocalPose, &MealBox::grabbed)};
 }
 
 TEST_F(HandSnapTest, AHandMatchesOnlyItsOwnCollider) {
