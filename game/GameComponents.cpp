@@ -5,6 +5,7 @@
 #include "game/character/CharacterComponents.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
+#include "game/props/BoneMarker.h"
 #include "game/props/Bucket.h"
 #include "game/props/Collar.h"
 #include "game/props/FailChecker.h"
@@ -61,6 +62,7 @@ void RegisterGameComponents() {
   registry.Register<FailChecker>();
   registry.Register<GoalHint>();
   // Hand-held items.
+  registry.Register<BoneMarker>();
   registry.Register<Bucket>();
   registry.Register<Glass>();
   registry.Register<Glasses>();

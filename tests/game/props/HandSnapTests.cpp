@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "PropFixture.h"
+#include "game/props/BoneMarker.h"
 #include "game/props/Bucket.h"
 #include "game/props/Collar.h"
 #include "game/props/Hammer.h"
@@ -105,6 +106,24 @@ TEST_F(HandSnapTest, OtherBonesAndChildCollidersDoNotTakeTheItem) {
     item.OnTriggerEnter(ColliderOf(Bone("Hips/Spine/UpperArm.R/LowerArm.R")));
     EXPECT_FALSE(c.held(item));
     EXPECT_EQ(o.GetTransform().Parent(), &LevelRoot());
+  }
+}
+
+TEST_F(HandSnapTest, ABoneMarkerRidesOnItsBoneKeepingItsLocalPose) {
+  struct Case {
+    bool withBone;
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    engine::SceneObject& o = Make("Grip", {3, 1, 3});
+    o.SetActive(false);
+    o.GetTransform().SetLocalPosition({0.0f, -0.13f, 0.07f});
+    o.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    auto& marker = o.AddComponent<BoneMarker>();
+    if (c.withBone) marker.bone = &RightHand();
+    o.SetActive(true);  // Awake, as when the level is created
+    EXPECT_EQ(o.GetTransform().Parent(), c.withBone ? &RightHand() : &LevelRoot());
+    ExpectNear(o.GetTransform().LocalPosition(), {0.0f, -0.13f, 0.07f});
+    ExpectSameRotation(o.GetTransform().LocalRotation(), engine::EulerToQuat({0, 90, 0}));
   }
 }
 
