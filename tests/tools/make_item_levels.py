@@ -198,13 +198,13 @@ def fire_level():
         {"type": "Bucket"}, **two_hands(),
         waterParticle=ref("Water Drop"), maxMarticleCount=24, waterSpawnPoint=ref("Bucket/Spout"), spread=0.12,
         emoji=EMOJI, flame=ref("Fireplace/Flame"), smoke=ref("Fireplace/Smoke")), [
-        mesh("Pail", "Cylinder", STEEL_BLUE, (0, 0.11, 0), (0.24, 0.22, 0.24)),
-        mesh("Rim", "Cylinder", METAL, (0, 0.225, 0), (0.26, 0.02, 0.26)),
-        mesh("Water", "Cylinder", WATER, (0, 0.2, 0), (0.21, 0.02, 0.21)),
-        mesh("Handle", "Box", METAL, (0, 0.3, 0), (0.2, 0.015, 0.015)),
-        mesh("Handle L", "Box", METAL, (-0.1, 0.26, 0), (0.015, 0.08, 0.015)),
-        mesh("Handle R", "Box", METAL, (0.1, 0.26, 0), (0.015, 0.08, 0.015)),
-        {"name": "Spout", "position": [0, 0.3, 0]}])
+        mesh("Pail", "Cylinder", RED, (0, 0.13, 0), (0.3, 0.26, 0.3)),
+        mesh("Rim", "Cylinder", [0.95, 0.95, 0.95, 1], (0, 0.265, 0), (0.32, 0.02, 0.32)),
+        mesh("Water", "Cylinder", [0.45, 0.78, 1.0, 1], (0, 0.27, 0), (0.26, 0.02, 0.26)),
+        mesh("Handle", "Box", [0.95, 0.95, 0.95, 1], (0, 0.36, 0), (0.3, 0.02, 0.02)),
+        mesh("Handle L", "Box", [0.95, 0.95, 0.95, 1], (-0.15, 0.31, 0), (0.02, 0.1, 0.02)),
+        mesh("Handle R", "Box", [0.95, 0.95, 0.95, 1], (0.15, 0.31, 0), (0.02, 0.1, 0.02)),
+        {"name": "Spout", "position": [0, 0.32, 0]}])
     fireplace = {"name": "Fireplace", "tag": "Fire", "layer": IGNORE_RAYCAST, "position": [0.75, 0, 0.5],
                  "components": [trigger_box((0.6, 1.2, 0.6), (0, 0.5, 0))],
                  "children": [
