@@ -181,8 +181,11 @@ def two_hands(prefix="Grip"):
             "lHand": ref(L_HAND), "lHandReferancePoint": ref(prefix + " L")}
 
 
-def item(name, position, size, component, visuals, center_y=None, scale=None, euler=None):
-    """A hand-held item: its trigger (left out of the finger's raycast) and its look."""
+def item(name, position, size, component, visuals, center_y=None, scale=None, euler=None, look_scale=None):
+    """A hand-held item: its trigger (left out of the finger's raycast) and its look
+    (`look_scale` enlarges a small item's look, not its trigger)."""
+    if look_scale:
+        visuals = [{"name": "Look", "scale": look_scale, "children": visuals}]
     node = {"name": name, "layer": IGNORE_RAYCAST, "position": list(position),
             "components": [trigger_box(size, (0, center_y if center_y is not None else size[1] / 2 - 0.05, 0)), component],
             "children": visuals}
@@ -256,16 +259,19 @@ def glasses_level():
     glasses = item("Glasses", (-0.75, 0.02, -0.7), (0.25 / s, 0.6 / s, 0.25 / s), {
         "type": "Glasses", "hand": ref(R_HAND), "head": ref(HEAD), "handReferancePoint": ref("Grip R"),
         "headReferancePoint": ref("Nose"), "emoji": EMOJI}, [
-        mesh("Lens L", "Cylinder", lens, (-0.035, 0.0, 0), (0.055, 0.006, 0.055), euler=(90, 0, 0)),
-        mesh("Lens R", "Cylinder", lens, (0.035, 0.0, 0), (0.055, 0.006, 0.055), euler=(90, 0, 0)),
-        mesh("Rim L", "Cylinder", frame, (-0.035, 0.0, -0.002), (0.062, 0.004, 0.062), euler=(90, 0, 0)),
-        mesh("Rim R", "Cylinder", frame, (0.035, 0.0, -0.002), (0.062, 0.004, 0.062), euler=(90, 0, 0)),
-        mesh("Bridge", "Box", frame, (0, 0.01, 0), (0.02, 0.006, 0.006))], center_y=0.15, scale=s)
+        mesh("Rim L", "Cylinder", frame, (-0.035, 0.0, 0), (0.062, 0.004, 0.062)),
+        mesh("Rim R", "Cylinder", frame, (0.035, 0.0, 0), (0.062, 0.004, 0.062)),
+        mesh("Lens L", "Cylinder", lens, (-0.035, 0.002, 0), (0.052, 0.004, 0.052)),
+        mesh("Lens R", "Cylinder", lens, (0.035, 0.002, 0), (0.052, 0.004, 0.052)),
+        mesh("Bridge", "Box", frame, (0, 0.0, 0.01), (0.02, 0.006, 0.006)),
+        mesh("Arm L", "Box", frame, (-0.066, 0.0, -0.045), (0.006, 0.006, 0.09)),
+        mesh("Arm R", "Box", frame, (0.066, 0.0, -0.045), (0.006, 0.006, 0.09))], center_y=0.15, scale=s)
     nightstand = {"name": "Nightstand", "position": [-0.75, 0, -0.7], "components": [],
-                  "children": [mesh("Top", "Box", WOOD, (0, -0.005, 0), (0.4, 0.01, 0.3))]}
+                  "children": [mesh("Top", "Box", WOOD, (0, 0.005, 0), (0.36, 0.01, 0.3))]}
     # On the face: in front of the eyes, lenses facing the way the face does.
-    nose = marker("Nose", HEAD, (0, 0.015, 0.115), (0, 0, 0))
-    grip = marker("Grip R", R_HAND, HELD_AT, (0, 0, 0))
+    # Lenses face the way the face does (the head's +Z); in the hand they face up.
+    nose = marker("Nose", HEAD, (0, 0.015, 0.115), (90, 0, 0))
+    grip = marker("Grip R", R_HAND, HELD_AT, (90, 0, 0))
     book = {"name": "Book", "position": [0.7, 0.02, 0.2], "euler": [0, 20, 0], "children": [
         mesh("Cover", "Box", [0.55, 0.7, 0.9, 1], scale=(0.3, 0.04, 0.4)),
         mesh("Pages", "Box", WHITE, (0.01, 0.0, 0), (0.28, 0.042, 0.38))]}
@@ -278,12 +284,13 @@ def handcuff_level():
         "fixedJoint": ref("Chain", "FixedJoint")}, [
         mesh("Bow", "Cylinder", YELLOW, (0, 0.02, 0.05), (0.07, 0.015, 0.07)),
         mesh("Shaft", "Box", YELLOW, (0, 0.02, -0.03), (0.02, 0.015, 0.12)),
-        mesh("Bit", "Box", YELLOW, (0.02, 0.02, -0.08), (0.03, 0.015, 0.02))])
+        mesh("Bit", "Box", YELLOW, (0.02, 0.02, -0.08), (0.03, 0.015, 0.02))], look_scale=2.0)
     # Around the left hand, chained to the bed post beside it.
     cuff = {"name": "Handcuff", "layer": IGNORE_RAYCAST, "position": [0.235, 0.05, -0.86],
             "components": [trigger_box((0.32, 0.6, 0.32), (0, 0.2, 0)),
                            {"type": "Handcuff", "joint": ref("Chain"), "hand": ref(L_HAND, "RigidBody")}],
-            "children": [mesh("Ring", "Cylinder", METAL, (0, 0, 0), (0.13, 0.03, 0.13))]}
+            "children": [mesh("Ring", "Cylinder", [0.45, 0.47, 0.52, 1], (0, 0.06, 0.06), (0.16, 0.04, 0.16)),
+                         mesh("Hole", "Cylinder", [0.82, 0.9, 0.98, 1], (0, 0.065, 0.06), (0.1, 0.04, 0.1))]}
     chain = {"name": "Chain", "active": False, "position": [0.235, 0.05, -0.86],
              "components": [{"type": "RigidBody", "isKinematic": True},
                             {"type": "FixedJoint", "connectedBody": ref(L_HAND, "RigidBody")}],
@@ -321,7 +328,7 @@ def balloon_level():
         "snoringText": ref("Zzz"), "emoji": ref("Startled"), "popParticle": ref("Burst"),
         "emji": EMOJI, "keepObject": False}, [
         mesh("Handle", "Box", DARK_WOOD, (0, 0.02, 0.06), (0.03, 0.03, 0.1)),
-        mesh("Blade", "Box", METAL, (0, 0.02, -0.06), (0.02, 0.008, 0.14))])
+        mesh("Blade", "Box", METAL, (0, 0.02, -0.06), (0.02, 0.008, 0.14))], look_scale=2.0)
     balloon = {"name": "Baloon", "layer": IGNORE_RAYCAST, "position": [0.7, 0.45, 0.3],
                "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.22}],
                "children": [mesh("Skin", "Sphere", RED, scale=(0.3, 0.36, 0.3)),
@@ -373,7 +380,7 @@ def tape_level():
     tape = item("Tape", (-0.75, 0, -0.8), (0.3, 0.8, 0.3), dict(
         {"type": "Tape"}, **two_hands(), particle=ref("Wall/Draught"), emoji=EMOJI, crossTape=ref("Wall/Cross Tape")), [
         mesh("Roll", "Cylinder", [0.8, 0.75, 0.6, 1], (0, 0.03, 0), (0.12, 0.05, 0.12)),
-        mesh("Core", "Cylinder", [0.55, 0.45, 0.35, 1], (0, 0.031, 0), (0.06, 0.052, 0.06))])
+        mesh("Core", "Cylinder", [0.55, 0.45, 0.35, 1], (0, 0.031, 0), (0.06, 0.052, 0.06))], look_scale=1.5)
     wall = {"name": "Wall", "position": [0.55, 0, 0.9], "children": [
         mesh("Bricks", "Box", BRICK, (0, 0.3, 0.15), (1.2, 0.6, 0.1)),
         {"name": "Hole", "layer": IGNORE_RAYCAST, "position": [0, 0.3, 0.05],
@@ -392,7 +399,7 @@ def collar_level():
     key = item("Collar Key", (-0.75, 0, -0.8), (0.3, 0.8, 0.3), dict(
         {"type": "Collar"}, **two_hands(), emoji=EMOJI, animator=ref("Dog", "Animator")), [
         mesh("Bow", "Cylinder", YELLOW, (0, 0.02, 0.05), (0.07, 0.015, 0.07)),
-        mesh("Shaft", "Box", YELLOW, (0, 0.02, -0.03), (0.02, 0.015, 0.12))])
+        mesh("Shaft", "Box", YELLOW, (0, 0.02, -0.03), (0.02, 0.015, 0.12))], look_scale=2.0)
     # Facing the bottom of the screen: let go, it trots off that way.
     dog = snoring_dog((0.75, 0, 0.6))
     dog["euler"] = [0, 180, 0]
