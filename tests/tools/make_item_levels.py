@@ -139,11 +139,12 @@ def write(path, data):
 # ----------------------------------------------------------------- templates
 
 def templates():
+    # A drop is a short fall of water particles, not a body: two dozen of them
+    # cost next to nothing once they have played, and they never roll about.
     write("templates/props/water_drop.json", {
-        "name": "Water Drop", "scale": 1,
-        "components": [{"type": "RigidBody", "mass": 0.02, "drag": 0.5},
-                       {"type": "SphereCollider", "radius": 0.025}],
-        "children": [mesh("Mesh", "Sphere", WATER, scale=(0.05, 0.06, 0.05))]})
+        "name": "Water Drop", "euler": [90, 0, 0],
+        "components": [{"type": "ParticleEffect", "count": 3, "lifetime": 0.6, "speed": 0.6, "size": 0.045,
+                        "color": WATER, "gravityModifier": 1.0, "spread": 20}]})
     write("templates/props/world_bar.json", {
         "name": "Bar",
         "components": [
@@ -165,8 +166,8 @@ def templates():
                         "color": [0.85, 0.8, 0.72, 0.9], "gravityModifier": 0.1, "spread": 80}]})
     write("templates/props/meal.json", {
         "name": "Portion", "tag": "Meal",
-        "components": [{"type": "RigidBody", "mass": 0.05, "drag": 0.3},
-                       {"type": "SphereCollider", "radius": 0.035}],
+        "components": [{"type": "RigidBody", "mass": 0.05, "drag": 0.3, "angularDrag": 4.0},
+                       {"type": "BoxCollider", "size": [0.07, 0.04, 0.07]}],
         "children": [mesh("Mesh", "Sphere", YELLOW, scale=(0.07, 0.05, 0.07))]})
 
 
