@@ -1,35 +1,53 @@
 #include "game/GameComponents.h"
-
-#include "engine/content/TypeRegistry.h"
-#include "engine/ui/UiActions.h"
 #include "game/character/CharacterComponents.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
 #include "game/props/Animal.h"
 #include "game/props/AnimalBoneCollisionDetect.h"
 #include "game/props/Boat.h"
+#include "game/props/BoneMarker.h"
+#include "game/props/Bucket.h"
 #include "game/props/Car.h"
 #include "game/props/Cat.h"
+#include "game/props/Collar.h"
 #include "game/props/DistanceChecker.h"
 #include "game/props/Elevator.h"
 #include "game/props/ElevatorDoor.h"
+#include "game/props/FailChecker.h"
 #include "game/props/Flashlight.h"
+#include "game/props/Glass.h"
+#include "game/props/Glasses.h"
+#include "game/props/Hammer.h"
+#include "game/props/Handcuff.h"
 #include "game/props/HotAirBalloon.h"
 #include "game/props/House.h"
+#include "game/props/Jail.h"
+#include "game/props/Key.h"
+#include "game/props/Knife.h"
+#include "game/props/MealBox.h"
+#include "game/props/Money.h"
+#include "game/props/MoneyInfo.h"
+#include "game/props/Pizza.h"
+#include "game/props/Pot.h"
 #include "game/props/Rails.h"
+#include "game/props/Safe.h"
+#include "game/props/Snore.h"
+#include "game/props/Tape.h"
 #include "game/props/Train.h"
 #include "game/props/TrainDoor.h"
+#include "game/props/TriggerDetector.h"
 #include "game/props/UFO.h"
 #include "game/props/Water.h"
 #include "game/props/Weight.h"
 #include "game/props/Wife.h"
-#include "game/props/FailChecker.h"
-#include "game/props/TriggerDetector.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/SDK_Initializer.h"
 #include "game/ui/GoalHint.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/UIHandler.h"
+
+#include "engine/content/TypeRegistry.h"
+#include "engine/ui/UiActions.h"
 
 namespace game {
 namespace {
@@ -82,6 +100,26 @@ void RegisterGameComponents() {
   registry.Register<Boat>();
   registry.Register<House>();
   registry.Register<Water>();
+  // Hand-held items.
+  registry.Register<BoneMarker>();
+  registry.Register<Bucket>();
+  registry.Register<Glass>();
+  registry.Register<Glasses>();
+  registry.Register<Key>();
+  registry.Register<Handcuff>();
+  registry.Register<Knife>();
+  registry.Register<Snore>();
+  registry.Register<Pizza>();
+  registry.Register<Tape>();
+  registry.Register<Collar>();
+  // Carried items with counting receivers.
+  registry.Register<Hammer>();
+  registry.Register<Jail>();
+  registry.Register<MealBox>();
+  registry.Register<Pot>();
+  registry.Register<Money>();
+  registry.Register<MoneyInfo>();
+  registry.Register<Safe>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
