@@ -5,6 +5,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/content/Template.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/render/NullBackend.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
@@ -56,6 +57,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   std::unique_ptr<GameRuntime> runtime(new GameRuntime(std::move(options), std::move(backend)));
   GameRuntime& r = *runtime;
   r.settings_.Load();
+  // Every run draws the same jitter and flicker, so a script replays exactly.
+  engine::Random::Seed(1);
 
   RemoteConfig& remote = RemoteConfig::GetInstance();
   remote.Clear();
