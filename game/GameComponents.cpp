@@ -9,8 +9,10 @@
 #include "game/props/Bucket.h"
 #include "game/props/Car.h"
 #include "game/props/Cat.h"
+#include "game/props/Clock.h"
 #include "game/props/Collar.h"
 #include "game/props/DistanceChecker.h"
+#include "game/props/Drawer.h"
 #include "game/props/Elevator.h"
 #include "game/props/ElevatorDoor.h"
 #include "game/props/FailChecker.h"
@@ -24,19 +26,33 @@
 #include "game/props/Jail.h"
 #include "game/props/Key.h"
 #include "game/props/Knife.h"
+#include "game/props/LightHandler.h"
+#include "game/props/Lovedoll.h"
+#include "game/props/LovedollBone.h"
 #include "game/props/MealBox.h"
+#include "game/props/Metro.h"
+#include "game/props/MobilePhone.h"
 #include "game/props/Money.h"
 #include "game/props/MoneyInfo.h"
+#include "game/props/Pillow.h"
 #include "game/props/Pizza.h"
+#include "game/props/Plug.h"
 #include "game/props/Pot.h"
 #include "game/props/Rails.h"
+#include "game/props/Remote.h"
 #include "game/props/Safe.h"
+#include "game/props/Scissors.h"
+#include "game/props/ShadowHandler.h"
 #include "game/props/Snore.h"
 #include "game/props/Tape.h"
 #include "game/props/Train.h"
 #include "game/props/TrainDoor.h"
+#include "game/props/TriggerButton.h"
 #include "game/props/TriggerDetector.h"
 #include "game/props/UFO.h"
+#include "game/props/Underwear.h"
+#include "game/props/UnderwearJoint.h"
+#include "game/props/VacuumCleaner.h"
 #include "game/props/Water.h"
 #include "game/props/Weight.h"
 #include "game/props/Wife.h"
@@ -120,6 +136,24 @@ void RegisterGameComponents() {
   registry.Register<Money>();
   registry.Register<MoneyInfo>();
   registry.Register<Safe>();
+  // Household disturbances.
+  registry.Register<Clock>();
+  registry.Register<MobilePhone>();
+  registry.Register<VacuumCleaner>();
+  registry.Register<Plug>();
+  registry.Register<Remote>();
+  registry.Register<LightHandler>();
+  registry.Register<Pillow>();
+  registry.Register<ShadowHandler>();
+  registry.Register<Lovedoll>();
+  registry.Register<LovedollBone>();
+  registry.Register<Metro>();
+  // Clothes, drawers and scissors.
+  registry.Register<Underwear>();
+  registry.Register<UnderwearJoint>();
+  registry.Register<Drawer>();
+  registry.Register<Scissors>();
+  registry.Register<TriggerButton>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();

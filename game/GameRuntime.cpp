@@ -5,6 +5,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/content/Template.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/render/NullBackend.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
@@ -63,6 +64,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   // Any other key in the file is a damaged name and is set aside, not read as 0.
   r.settings_.SetKnownKeys({"Coin", "Haptic", "Level"});
   r.settings_.Load();
+  // Every run draws the same jitter and flicker, so a script replays exactly.
+  engine::Random::Seed(1);
 
   RemoteConfig& remote = RemoteConfig::GetInstance();
   remote.Clear();
