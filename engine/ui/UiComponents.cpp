@@ -1,6 +1,7 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "engine/ui/ActivationCall.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
@@ -20,6 +21,7 @@ void RegisterUiComponents() {
   registry.Register<Image>();
   registry.Register<Slider>();
   registry.Register<Button>();
+  registry.Register<ActivationCall>();
 }
 
 }  // namespace engine
