@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
@@ -22,6 +23,7 @@ void RegisterUiComponents() {
   registry.Register<Slider>();
   registry.Register<Button>();
   registry.Register<ActivationCall>();
+  registry.Register<RectMask>();
 }
 
 }  // namespace engine
