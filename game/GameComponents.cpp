@@ -11,6 +11,7 @@
 #include "game/services/SDK_Initializer.h"
 #include "game/ui/GoalHint.h"
 #include "game/ui/HapticManager.h"
+#include "game/ui/SkipButton.h"
 #include "game/ui/UIHandler.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void RegisterUiActions() {
   UiActions::Register<GameManager>("FailRestartLevel", &GameManager::FailRestartLevel);
   UiActions::Register<GameManager>("SkipLevel", &GameManager::SkipLevel);
   UiActions::Register<UIHandler>("OnLevelSkipped", &UIHandler::OnLevelSkipped);
+  UiActions::Register<SkipButton>("Enable", &SkipButton::Enable);
   // The haptics button flips the stored choice.
   UiActions::Register(HapticManager::kTypeName, "SetActiveStatus(!GetActiveStatus())", [](engine::Component& c) {
     auto& haptics = static_cast<HapticManager&>(c);
@@ -43,6 +45,8 @@ void RegisterGameComponents() {
   registry.Register<TriggerDetector>();
   registry.Register<FailChecker>();
   registry.Register<GoalHint>();
+  // Skip button and HUD widgets.
+  registry.Register<SkipButton>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
