@@ -5,8 +5,16 @@
 #include "game/character/CharacterComponents.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
+#include "game/props/Bottle.h"
+#include "game/props/Chair.h"
+#include "game/props/Driver.h"
 #include "game/props/FailChecker.h"
+#include "game/props/PieceScatter.h"
+#include "game/props/Shatterable.h"
+#include "game/props/Steering.h"
+#include "game/props/Tree.h"
 #include "game/props/TriggerDetector.h"
+#include "game/props/Window.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/SDK_Initializer.h"
 #include "game/ui/GoalHint.h"
@@ -45,6 +53,15 @@ void RegisterGameComponents() {
   registry.Register<TriggerDetector>();
   registry.Register<FailChecker>();
   registry.Register<GoalHint>();
+  // Impacts, breakables and driving.
+  registry.Register<Shatterable>();
+  registry.Register<Bottle>();
+  registry.Register<Chair>();
+  registry.Register<Tree>();
+  registry.Register<Window>();
+  registry.Register<Driver>();
+  registry.Register<Steering>();
+  registry.Register<PieceScatter>();
   // Skip button and HUD widgets.
   registry.Register<SkipButton>();
   AdvertOverlay::Register();
