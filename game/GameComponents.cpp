@@ -17,10 +17,22 @@
 #include "game/props/Window.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/SDK_Initializer.h"
+#include "game/ui/ChestFill.h"
+#include "game/ui/ChestUI.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/GoalHint.h"
 #include "game/ui/HapticManager.h"
+#include "game/ui/HomeUI.h"
+#include "game/ui/HudProgress.h"
+#include "game/ui/LevelCompletedUI.h"
+#include "game/ui/LevelFailedUI.h"
+#include "game/ui/PopupBonus.h"
+#include "game/ui/ProgressSlide.h"
+#include "game/ui/ProgressStage.h"
+#include "game/ui/ShopUI.h"
 #include "game/ui/SkipButton.h"
 #include "game/ui/UIHandler.h"
+#include "game/ui/UnlockUI.h"
 
 namespace game {
 namespace {
@@ -34,6 +46,9 @@ void RegisterUiActions() {
   UiActions::Register<GameManager>("SkipLevel", &GameManager::SkipLevel);
   UiActions::Register<UIHandler>("OnLevelSkipped", &UIHandler::OnLevelSkipped);
   UiActions::Register<SkipButton>("Enable", &SkipButton::Enable);
+  UiActions::Register<GameUI>("ToggleSettingsButtonClick", &GameUI::ToggleSettingsButtonClick);
+  UiActions::Register<ChestFill>("ChestFillShine", &ChestFill::ChestFillShine);
+  UiActions::Register<UnlockUI>("UnlockShine", &UnlockUI::UnlockShine);
   // The haptics button flips the stored choice.
   UiActions::Register(HapticManager::kTypeName, "SetActiveStatus(!GetActiveStatus())", [](engine::Component& c) {
     auto& haptics = static_cast<HapticManager&>(c);
@@ -64,6 +79,18 @@ void RegisterGameComponents() {
   registry.Register<PieceScatter>();
   // Skip button and HUD widgets.
   registry.Register<SkipButton>();
+  registry.Register<GameUI>();
+  registry.Register<ProgressSlide>();
+  registry.Register<ProgressStage>();
+  registry.Register<ChestFill>();
+  registry.Register<UnlockUI>();
+  registry.Register<PopupBonus>();
+  registry.Register<ChestUI>();
+  registry.Register<ShopUI>();
+  registry.Register<LevelCompletedUI>();
+  registry.Register<LevelFailedUI>();
+  registry.Register<HomeUI>();
+  registry.Register<HudProgress>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
