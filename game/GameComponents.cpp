@@ -4,6 +4,10 @@
 #include "engine/ui/UiActions.h"
 #include "game/character/CharacterComponents.h"
 #include "game/core/GameManager.h"
+#include "game/effects/DrawWithMouse.h"
+#include "game/effects/DrawWithMovement.h"
+#include "game/effects/GravityController.h"
+#include "game/effects/Road.h"
 #include "game/input/JointController.h"
 #include "game/props/Bottle.h"
 #include "game/props/Chair.h"
@@ -77,6 +81,11 @@ void RegisterGameComponents() {
   registry.Register<Driver>();
   registry.Register<Steering>();
   registry.Register<PieceScatter>();
+  // Snow trails and road scrolling.
+  registry.Register<DrawWithMouse>();
+  registry.Register<DrawWithMovement>();
+  registry.Register<Road>();
+  registry.Register<GravityController>();
   // Skip button and HUD widgets.
   registry.Register<SkipButton>();
   registry.Register<GameUI>();
