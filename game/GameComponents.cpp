@@ -1,18 +1,25 @@
 #include "game/GameComponents.h"
 #include "game/character/CharacterComponents.h"
 #include "game/core/GameManager.h"
+#include "game/effects/DrawWithMouse.h"
+#include "game/effects/DrawWithMovement.h"
+#include "game/effects/GravityController.h"
+#include "game/effects/Road.h"
 #include "game/input/JointController.h"
 #include "game/props/Animal.h"
 #include "game/props/AnimalBoneCollisionDetect.h"
 #include "game/props/Boat.h"
 #include "game/props/BoneMarker.h"
+#include "game/props/Bottle.h"
 #include "game/props/Bucket.h"
 #include "game/props/Car.h"
 #include "game/props/Cat.h"
+#include "game/props/Chair.h"
 #include "game/props/Clock.h"
 #include "game/props/Collar.h"
 #include "game/props/DistanceChecker.h"
 #include "game/props/Drawer.h"
+#include "game/props/Driver.h"
 #include "game/props/Elevator.h"
 #include "game/props/ElevatorDoor.h"
 #include "game/props/FailChecker.h"
@@ -34,6 +41,7 @@
 #include "game/props/MobilePhone.h"
 #include "game/props/Money.h"
 #include "game/props/MoneyInfo.h"
+#include "game/props/PieceScatter.h"
 #include "game/props/Pillow.h"
 #include "game/props/Pizza.h"
 #include "game/props/Plug.h"
@@ -43,10 +51,13 @@
 #include "game/props/Safe.h"
 #include "game/props/Scissors.h"
 #include "game/props/ShadowHandler.h"
+#include "game/props/Shatterable.h"
 #include "game/props/Snore.h"
+#include "game/props/Steering.h"
 #include "game/props/Tape.h"
 #include "game/props/Train.h"
 #include "game/props/TrainDoor.h"
+#include "game/props/Tree.h"
 #include "game/props/TriggerButton.h"
 #include "game/props/TriggerDetector.h"
 #include "game/props/UFO.h"
@@ -56,11 +67,25 @@
 #include "game/props/Water.h"
 #include "game/props/Weight.h"
 #include "game/props/Wife.h"
+#include "game/props/Window.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/SDK_Initializer.h"
+#include "game/ui/ChestFill.h"
+#include "game/ui/ChestUI.h"
+#include "game/ui/GameUI.h"
 #include "game/ui/GoalHint.h"
 #include "game/ui/HapticManager.h"
+#include "game/ui/HomeUI.h"
+#include "game/ui/HudProgress.h"
+#include "game/ui/LevelCompletedUI.h"
+#include "game/ui/LevelFailedUI.h"
+#include "game/ui/PopupBonus.h"
+#include "game/ui/ProgressSlide.h"
+#include "game/ui/ProgressStage.h"
+#include "game/ui/ShopUI.h"
+#include "game/ui/SkipButton.h"
 #include "game/ui/UIHandler.h"
+#include "game/ui/UnlockUI.h"
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/ui/UiActions.h"
@@ -76,6 +101,10 @@ void RegisterUiActions() {
   UiActions::Register<GameManager>("FailRestartLevel", &GameManager::FailRestartLevel);
   UiActions::Register<GameManager>("SkipLevel", &GameManager::SkipLevel);
   UiActions::Register<UIHandler>("OnLevelSkipped", &UIHandler::OnLevelSkipped);
+  UiActions::Register<SkipButton>("Enable", &SkipButton::Enable);
+  UiActions::Register<GameUI>("ToggleSettingsButtonClick", &GameUI::ToggleSettingsButtonClick);
+  UiActions::Register<ChestFill>("ChestFillShine", &ChestFill::ChestFillShine);
+  UiActions::Register<UnlockUI>("UnlockShine", &UnlockUI::UnlockShine);
   // The haptics button flips the stored choice.
   UiActions::Register(HapticManager::kTypeName, "SetActiveStatus(!GetActiveStatus())", [](engine::Component& c) {
     auto& haptics = static_cast<HapticManager&>(c);
@@ -154,6 +183,34 @@ void RegisterGameComponents() {
   registry.Register<Drawer>();
   registry.Register<Scissors>();
   registry.Register<TriggerButton>();
+  // Impacts, breakables and driving.
+  registry.Register<Shatterable>();
+  registry.Register<Bottle>();
+  registry.Register<Chair>();
+  registry.Register<Tree>();
+  registry.Register<Window>();
+  registry.Register<Driver>();
+  registry.Register<Steering>();
+  registry.Register<PieceScatter>();
+  // Snow trails and road scrolling.
+  registry.Register<DrawWithMouse>();
+  registry.Register<DrawWithMovement>();
+  registry.Register<Road>();
+  registry.Register<GravityController>();
+  // Skip button and HUD widgets.
+  registry.Register<SkipButton>();
+  registry.Register<GameUI>();
+  registry.Register<ProgressSlide>();
+  registry.Register<ProgressStage>();
+  registry.Register<ChestFill>();
+  registry.Register<UnlockUI>();
+  registry.Register<PopupBonus>();
+  registry.Register<ChestUI>();
+  registry.Register<ShopUI>();
+  registry.Register<LevelCompletedUI>();
+  registry.Register<LevelFailedUI>();
+  registry.Register<HomeUI>();
+  registry.Register<HudProgress>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();

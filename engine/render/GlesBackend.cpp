@@ -279,8 +279,12 @@ struct GlesBackend::State {
     GLuint texture = 0, framebuffer = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    const bool full = renderTargetFormat == GL_RGBA32F;
-    glTexStorage2D(GL_TEXTURE_2D, 1, renderTargetFormat, target.Width(), target.Height());
+    // A texture that asked for half floats gets them; one that asked for
+    // full floats gets them where the GPU can render into them.
+    const GLenum wanted =
+        target.RequestedFormat() == RenderTexture::Format::RGBA16F ? GL_RGBA16F : renderTargetFormat;
+    const bool full = wanted == GL_RGBA32F;
+    glTexStorage2D(GL_TEXTURE_2D, 1, wanted, target.Width(), target.Height());
     // 32-bit float textures filter only with OES_texture_float_linear.
     const GLint filter = (!full || floatLinear) ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -767,13 +771,23 @@ void GlesBackend::DrawGuiTextures(const std::vector<GuiTextureDraw>& draws, glm:
     const glm::vec2 min(draw.rect.x, draw.rect.y), max = min + glm::vec2(draw.rect.z, draw.rect.w);
     PushUiQuad(vertices, min, max, {0, 0}, {1, 1}, {0, 0}, {1, 1}, min, 0.0f);
     glUniform4fv(program->Location("u_color"), 1, &draw.tint.x);
+    if (draw.alphaBlend) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
     glBindTexture(GL_TEXTURE_2D, texture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   }
+  glEnable(GL_BLEND);
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
+}
+
+bool GlesBackend::SupportsRenderTextureFormat(RenderTexture::Format format) const {
+  return format == RenderTexture::Format::RGBA16F || state_->renderTargetFormat == GL_RGBA32F;
 }
 
 void GlesBackend::Blit(const Texture* texture, const RenderTexture* source, RenderTexture& destination,
