@@ -96,34 +96,6 @@ void Resting(benchmark::State& state, const std::string& prefab) {
   Report(state, alloc_count::Count() - before, frames);
 }
 
-/// One 60 Hz frame of the level played from the template at `path`, found in
-/// the catalogue whatever its order (the household levels: the laundry's two
-/// hanging clothes and the television's beam and flicker are the heaviest).
-void NamedLevelFrame(benchmark::State& state, const char* path) {
-  DataDir data;
-  int index = -1;
-  if (auto probe = Boot(data, 0)) {
-    const game::GameManager& game = *game::GameManager::instance;
-    if (game.gameData) index = game::GameManager::FirstIndexOf(*game.gameData, game.LevelList(), path);
-  }
-  if (index < 0) {
-    state.SkipWithError("the level is not in the catalogue");
-    return;
-  }
-  DataDir fresh;
-  auto runtime = Boot(fresh, index);
-  if (!runtime) {
-    state.SkipWithError("the game did not start");
-    return;
-  }
-  for (int i = 0; i < 120; ++i) runtime->Frame(1.0f / 60.0f);
-  for (auto _ : state) runtime->Frame(1.0f / 60.0f);
-  state.SetLabel(game::GameManager::instance->CurrentScenePrefab()->Name());
-}
-BENCHMARK_CAPTURE(NamedLevelFrame, laundry, "levels/laundry.json")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(NamedLevelFrame, tv, "levels/tv.json")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(NamedLevelFrame, scissors, "levels/scissors.json")->Unit(benchmark::kMicrosecond);
-
 /// Replacing the level: destroy the old instance, build the new one, first frame.
 void LevelPreparation(benchmark::State& state) {
   std::string error;
