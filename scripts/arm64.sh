@@ -33,14 +33,18 @@ cmake --build --preset arm64 -j "${JOBS:-$(nproc)}"
 # No display: the hidden GL windows of the tests use SDL's offscreen driver (EGL).
 export GALLIUM_DRIVER=softpipe
 unset DISPLAY WAYLAND_DISPLAY
-ctest --preset arm64 -j "${JOBS:-$(nproc)}" 2>&1 | tee build/arm64/ctest.log | tail -n 25
-result=$(grep -E "tests passed|tests failed" build/arm64/ctest.log || true)
-echo "arm64 suite (qemu-aarch64): ${result:-no result line}"
+# The suite's verdict waits until the traces are compared too.
+suite=0
+ctest --preset arm64 -j "${JOBS:-$(nproc)}" >build/arm64/ctest.log 2>&1 || suite=$?
+sed -n '/tests passed/,$p' build/arm64/ctest.log
+result=$(grep -E "tests passed" build/arm64/ctest.log || true)
+echo "arm64 suite (qemu-aarch64): ${result:-no result line (see build/arm64/ctest.log)}"
 
+traces=0
 x86="${1:-build/debug/app/ragnap}"
 if [ -x "$x86" ]; then
-  python3 scripts/compare_traces.py --x86 "$x86" --arm64 build/arm64/app/ragnap tests/levels/*.json
+  python3 scripts/compare_traces.py --x86 "$x86" --arm64 build/arm64/app/ragnap tests/levels/*.json || traces=$?
 else
   echo "arm64: no x86-64 ragnap at $x86; traces not compared"
 fi
-grep -q "100% tests passed" build/arm64/ctest.log
+[ "$suite" -eq 0 ] && [ "$traces" -eq 0 ]
