@@ -379,20 +379,21 @@ def pizza_level():
 
 def tape_level():
     tape = item("Tape", (-0.75, 0, -0.8), (0.3, 0.8, 0.3), dict(
-        {"type": "Tape"}, **two_hands(), particle=ref("Wall/Draught"), emoji=EMOJI, crossTape=ref("Wall/Cross Tape")), [
+        {"type": "Tape"}, **two_hands(), particle=ref("Floorboards/Draught"), emoji=EMOJI, crossTape=ref("Floorboards/Cross Tape")), [
         mesh("Roll", "Cylinder", [0.8, 0.75, 0.6, 1], (0, 0.03, 0), (0.12, 0.05, 0.12)),
         mesh("Core", "Cylinder", [0.55, 0.45, 0.35, 1], (0, 0.031, 0), (0.06, 0.052, 0.06))], look_scale=1.5)
-    wall = {"name": "Wall", "position": [0.55, 0, 0.9], "children": [
-        mesh("Bricks", "Box", BRICK, (0, 0.3, 0.15), (1.2, 0.6, 0.1)),
-        {"name": "Hole", "layer": IGNORE_RAYCAST, "position": [0, 0.3, 0.05],
-         "components": [trigger_box((0.36, 0.6, 0.3))],
-         "children": [mesh("Dark", "Box", [0.15, 0.12, 0.14, 1], (0, 0, 0.05), (0.22, 0.22, 0.02))]},
-        {"name": "Draught", "position": [0, 0.3, 0.08], "euler": [0, 180, 0], "components": [
-            {"type": "ParticleEffect", "count": 12, "lifetime": 0.9, "speed": 0.9, "size": 0.05,
+    # A hole in the floorboards, seen from above; the cold comes up through it.
+    wall = {"name": "Floorboards", "position": [0.55, 0, 0.9], "children": [
+        mesh("Boards", "Box", WOOD, (0, 0.006, 0), (0.9, 0.012, 0.7)),
+        {"name": "Hole", "layer": IGNORE_RAYCAST, "position": [0, 0.0, 0],
+         "components": [trigger_box((0.4, 0.8, 0.4), (0, 0.35, 0))],
+         "children": [mesh("Dark", "Cylinder", [0.15, 0.12, 0.14, 1], (0, 0.013, 0), (0.26, 0.004, 0.2))]},
+        {"name": "Draught", "position": [0, 0.02, 0], "euler": [270, 0, 0], "components": [
+            {"type": "ParticleEffect", "count": 12, "lifetime": 0.9, "speed": 0.5, "size": 0.05,
              "color": [0.85, 0.93, 1.0, 0.9], "spread": 25, "loop": True}]},
-        {"name": "Cross Tape", "active": False, "position": [0, 0.3, 0.02], "children": [
-            mesh("Strip", "Box", [0.85, 0.8, 0.62, 1], scale=(0.34, 0.07, 0.01), euler=(0, 0, 40)),
-            mesh("Strip", "Box", [0.85, 0.8, 0.62, 1], scale=(0.34, 0.07, 0.01), euler=(0, 0, -40))]}]}
+        {"name": "Cross Tape", "active": False, "position": [0, 0.018, 0], "children": [
+            mesh("Strip", "Box", [0.85, 0.8, 0.62, 1], scale=(0.36, 0.004, 0.07), euler=(0, 40, 0)),
+            mesh("Strip", "Box", [0.85, 0.8, 0.62, 1], scale=(0.36, 0.004, 0.07), euler=(0, -40, 0))]}]}
     return level("Tape", room() + [sleeper(), wall, tape] + hand_markers(), "Tape over the cold hole")
 
 
