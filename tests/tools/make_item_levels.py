@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the levels of the hand-held and carried items (and their shared prop
-templates): content/levels/{fire,glass,glasses,handcuff,balloon,snore,pizza,
+templates): content/levels/{fire,glass,glasses,handcuff,knife,snore,pizza,
 tape,collar,jail,pot,safe}.json and content/templates/props/*.json.
 
 The levels share one room, one sleeper placement and one way of holding
@@ -496,7 +496,7 @@ def safe_level():
 
 LEVELS = {
     "fire": fire_level, "glass": glass_level, "glasses": glasses_level, "handcuff": handcuff_level,
-    "balloon": balloon_level, "snore": snore_level, "pizza": pizza_level, "tape": tape_level,
+    "knife": balloon_level, "snore": snore_level, "pizza": pizza_level, "tape": tape_level,
     "collar": collar_level, "jail": jail_level, "pot": pot_level, "safe": safe_level,
 }
 
