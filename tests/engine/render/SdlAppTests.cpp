@@ -7,7 +7,7 @@
 #include "TestWindow.h"
 #include "engine/frame/FrameLoop.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/WindowedRun.h"
+#include "engine/app/WindowedRun.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/Renderer.h"
