@@ -166,8 +166,10 @@ bool Step(const json& s, ScriptStep& step, std::string& why) {
   if (s.contains("frame")) {
     step.kind = ScriptStep::Kind::Frame;
     if (!only({"frame", "input", "screen"})) return false;
-    if (!Number(s["frame"], step.seconds) || step.seconds < 0 || step.seconds > 1)
-      return why = "frame: expected its frame time, seconds in [0, 1]", false;
+    // A real frame can take longer than a second (a stall, a window dragged);
+    // the frame loop caps what the game sees, as it did while recording.
+    if (!Number(s["frame"], step.seconds) || step.seconds < 0 || step.seconds > 3600)
+      return why = "frame: expected its frame time, seconds in [0, 3600]", false;
     if (s.contains("input")) {
       if (!s["input"].is_array()) return why = "input: expected a list of events", false;
       for (const json& e : s["input"]) {
