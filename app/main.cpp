@@ -18,6 +18,7 @@
 #include "game/services/DeviceHaptics.h"
 #include "game/headless/HeadlessRunner.h"
 #include "game/headless/Script.h"
+#include "game/headless/SessionRecorder.h"
 #include "game/tools/ContentCheck.h"
 #include "game/tools/PoseTool.h"
 
@@ -51,7 +52,8 @@ std::filesystem::path DefaultDataDir() {
   return path;
 }
 
-int Play(const std::filesystem::path& content, std::filesystem::path dataDir, const std::filesystem::path& remote) {
+int Play(const std::filesystem::path& content, std::filesystem::path dataDir, const std::filesystem::path& remote,
+         const std::string& record) {
   engine::SdlAppOptions options;
   std::string error;
   auto app = engine::SdlApp::Open(options, error);
@@ -77,14 +79,26 @@ int Play(const std::filesystem::path& content, std::filesystem::path dataDir, co
   }
   app->SetSaveCallback([&] { runtime->Save(); });
   engine::Time& time = runtime->Scene().GetTime();
+  game::SessionRecorder recorder;
+  runtime->Scene().GetInput().SetScreenSize(glm::vec2(app->WindowSize()));
+  if (!record.empty()) recorder.Start(*runtime);
   while (app->PumpEvents(runtime->Scene().GetInput())) {
     runtime->Renderer().SetFramebufferSize(app->DrawableSize());
-    runtime->Frame(app->FrameSeconds(time.targetFrameRate));
+    const float seconds = app->FrameSeconds(time.targetFrameRate);
+    if (!record.empty()) recorder.BeforeFrame(seconds);
+    runtime->Frame(seconds);
     app->Present();
     if (time.quitRequested) {
       app->Save();
       break;
     }
+  }
+  if (!record.empty()) {
+    if (!recorder.Finish(record, error)) {
+      std::fprintf(stderr, "ragnap: %s\n", error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "ragnap: session recorded in %s\n", record.c_str());
   }
   return 0;
 }
@@ -139,6 +153,7 @@ int main(int argc, char** argv) {
   std::string trace;
   std::string screenshot;
   int frames = 0;
+  std::string record;
   cli.add_option("--content", content,
                  "content folder (default: content/ beside the binary, then the installed data folder)");
   cli.add_option("--data-dir", dataDir, "where settings and analytics are kept (headless: a fresh folder)");
@@ -148,6 +163,7 @@ int main(int argc, char** argv) {
   cli.add_option("--trace", trace, "write every observable event here as JSON lines");
   cli.add_option("--screenshot", screenshot, "save frame --frames (or the last one) as a PNG; needs a display");
   cli.add_option("--frames", frames, "the frame to save with --screenshot");
+  cli.add_option("--record", record, "window: write the session's input as a headless script (replay it with --script)");
 
   CLI::App* check = cli.add_subcommand("check", "validate every content file");
   std::string checkDir;
@@ -181,5 +197,5 @@ int main(int argc, char** argv) {
     }
     return Headless(content, dataDir, remote, script, trace, screenshot, frames);
   }
-  return Play(content, dataDir, remote);
+  return Play(content, dataDir, remote, record);
 }

@@ -15,6 +15,7 @@ void Input::BeginFrame() {
 
 void Input::Press(glm::vec2 position) {
   position_ = position;
+  if (log_) log_->push_back({InputEvent::Type::Press, position});
   if (physicalHeld_) return;  // touch already down; a second press is not new
   physicalHeld_ = true;
   pendingDown_ = true;
@@ -22,6 +23,7 @@ void Input::Press(glm::vec2 position) {
 
 void Input::Release(glm::vec2 position) {
   position_ = position;
+  if (log_) log_->push_back({InputEvent::Type::Release, position});
   if (!physicalHeld_) return;
   physicalHeld_ = false;
   pendingUp_ = true;

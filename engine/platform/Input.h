@@ -2,10 +2,19 @@
 
 #include <array>
 #include <glm/vec2.hpp>
+#include <vector>
 
 namespace engine {
 
 enum class Key { Escape, Space, Enter, Back, Count };
+
+/// One call that fed the input between frames, as a recording keeps it.
+struct InputEvent {
+  enum class Type { Press, Move, Release, Key };
+  Type type = Type::Move;
+  glm::vec2 position{0.0f};
+  Key key = Key::Escape;
+};
 
 /// The primary pointer (first touch, or the mouse) and a few keys, sampled
 /// once at the start of each frame. Positions are window pixels with the
@@ -38,9 +47,20 @@ class Input {
   // afterwards.
   void BeginFrame();
   void Press(glm::vec2 position);
-  void Move(glm::vec2 position) { position_ = position; }
+  void Move(glm::vec2 position) {
+    position_ = position;
+    if (log_) log_->push_back({InputEvent::Type::Move, position});
+  }
   void Release(glm::vec2 position);
-  void PressKey(Key key) { pendingKeys_[static_cast<size_t>(key)] = true; }
+  void PressKey(Key key) {
+    pendingKeys_[static_cast<size_t>(key)] = true;
+    if (log_) log_->push_back({InputEvent::Type::Key, position_, key});
+  }
+
+  /// While set, every feeding call above is also appended to `log` as it
+  /// comes, so a session can be recorded and fed again in the same order
+  /// (a press and a release within one frame, a release and a new press...).
+  void RecordInto(std::vector<InputEvent>* log) { log_ = log; }
 
  private:
   bool down_ = false, held_ = false, up_ = false;
@@ -50,6 +70,7 @@ class Input {
   glm::vec2 screenSize_{1080.0f, 1920.0f};
   std::array<bool, static_cast<size_t>(Key::Count)> keysDown_{};
   std::array<bool, static_cast<size_t>(Key::Count)> pendingKeys_{};
+  std::vector<InputEvent>* log_ = nullptr;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 

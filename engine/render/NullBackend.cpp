@@ -1,6 +1,6 @@
 #include "engine/render/NullBackend.h"
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 
 #include "engine/render/RenderBackend.h"
 #include "engine/scene/SceneSystem.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 

@@ -103,6 +103,8 @@ class Session {
       runtime_->Scene().GetInput().SetScreenSize(glm::vec2(size));
       runtime_->Renderer().SetFramebufferSize(app_->DrawableSize());
     }
+    // A recorded session's pointer positions are in its window's pixels.
+    if (script_.screen) runtime_->Scene().GetInput().SetScreenSize(*script_.screen);
     trace_.Attach(*runtime_);
     RemoteConfig::GetInstance().Merge(script_.remoteConfig, "script: remoteConfig");
     for (const auto& [key, value] : script_.settings) runtime_->Settings().SetInt(key, value);
@@ -134,6 +136,14 @@ class Session {
         code = 1;
       }
     }
+    if (code == 0 && script_.expectFinal) {
+      const json replayed = TraceRecorder::FinalState(*runtime_);
+      if (replayed != *script_.expectFinal) {
+        error = "replay: the final state differs from the recording: " + replayed.dump() + " against " +
+                script_.expectFinal->dump();
+        code = 1;
+      }
+    }
     trace_.Final();
     trace_.Detach();
     runtime_.reset();
@@ -143,8 +153,9 @@ class Session {
  private:
   // --- frames and what they show --------------------------------------------
 
-  void Frame() {
-    runtime_->Frame(script_.frameTime);
+  void Frame() { Frame(script_.frameTime); }
+  void Frame(float seconds) {
+    runtime_->Frame(seconds);
     if (app_) app_->Present();
     trace_.Observe();
     const auto frame = runtime_->Scene().GetTime().frameCount;
@@ -337,6 +348,20 @@ class Session {
       }
       case ScriptStep::Kind::Screenshot:
         return Screenshot(step.text, failure);
+      case ScriptStep::Kind::Frame:
+        // A recorded frame: the calls that fed the input, then its own frame time.
+        if (step.screen) input.SetScreenSize(*step.screen);
+        for (const engine::InputEvent& e : step.input) {
+          switch (e.type) {
+            case engine::InputEvent::Type::Press: input.Press(e.position); break;
+            case engine::InputEvent::Type::Move: input.Move(e.position); break;
+            case engine::InputEvent::Type::Release: input.Release(e.position); break;
+            case engine::InputEvent::Type::Key: input.PressKey(e.key); break;
+          }
+          pointer_ = e.position;
+        }
+        Frame(step.seconds);
+        return true;
     }
     return true;
   }

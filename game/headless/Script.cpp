@@ -40,6 +40,39 @@ bool Target(const json& v, PointerTarget& out, std::string& why) {
   return false;
 }
 
+bool Size(const json& v, glm::vec2& out) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+  const double w = v[0].get<double>(), h = v[1].get<double>();
+  if (!(w >= 1 && w <= 100000 && h >= 1 && h <= 100000)) return false;
+  out = {static_cast<float>(w), static_cast<float>(h)};
+  return true;
+}
+
+/// ["press", x, y], ["move", x, y], ["release", x, y] or ["key", "Escape"].
+bool Event(const json& v, engine::InputEvent& out) {
+  if (!v.is_array() || v.empty() || !v[0].is_string()) return false;
+  const std::string type = v[0].get<std::string>();
+  if (type == "key") {
+    if (v.size() != 2 || !v[1].is_string()) return false;
+    for (size_t k = 0; k < std::size(kKeys); ++k) {
+      if (v[1] == kKeys[k]) {
+        out.type = engine::InputEvent::Type::Key;
+        out.key = static_cast<engine::Key>(k);
+        return true;
+      }
+    }
+    return false;
+  }
+  float x = 0, y = 0;
+  if (v.size() != 3 || !Number(v[1], x) || !Number(v[2], y)) return false;
+  out.position = {x, y};
+  if (type == "press") out.type = engine::InputEvent::Type::Press;
+  else if (type == "move") out.type = engine::InputEvent::Type::Move;
+  else if (type == "release") out.type = engine::InputEvent::Type::Release;
+  else return false;
+  return true;
+}
+
 bool Step(const json& s, ScriptStep& step, std::string& why) {
   if (!s.is_object() || s.empty()) {
     why = "a step is an object such as { \"wait\": 1.0 }";
@@ -130,6 +163,29 @@ bool Step(const json& s, ScriptStep& step, std::string& why) {
     step.text = s["key"].get<std::string>();
     return true;
   }
+  if (s.contains("frame")) {
+    step.kind = ScriptStep::Kind::Frame;
+    if (!only({"frame", "input", "screen"})) return false;
+    // A real frame can take longer than a second (a stall, a window dragged);
+    // the frame loop caps what the game sees, as it did while recording.
+    if (!Number(s["frame"], step.seconds) || step.seconds < 0 || step.seconds > 3600)
+      return why = "frame: expected its frame time, seconds in [0, 3600]", false;
+    if (s.contains("input")) {
+      if (!s["input"].is_array()) return why = "input: expected a list of events", false;
+      for (const json& e : s["input"]) {
+        engine::InputEvent event;
+        if (!Event(e, event))
+          return why = "input: expected [\"press\"|\"move\"|\"release\", x, y] or [\"key\", name]", false;
+        step.input.push_back(event);
+      }
+    }
+    if (s.contains("screen")) {
+      glm::vec2 size;
+      if (!Size(s["screen"], size)) return why = "screen: expected [width, height] in pixels", false;
+      step.screen = size;
+    }
+    return true;
+  }
   if (s.contains("screenshot")) {
     step.kind = ScriptStep::Kind::Screenshot;
     if (!only({"screenshot"})) return false;
@@ -151,7 +207,8 @@ bool Script::Parse(const json& j, Script& out, std::string& error) {
     return false;
   }
   for (const auto& [key, value] : j.items()) {
-    if (key != "frameTime" && key != "settings" && key != "level" && key != "remoteConfig" && key != "adverts" && key != "steps") {
+    if (key != "frameTime" && key != "settings" && key != "level" && key != "remoteConfig" && key != "adverts" &&
+        key != "screen" && key != "expectFinal" && key != "steps") {
       error = "script: unknown key \"" + key + "\"";
       return false;
     }
@@ -188,7 +245,12 @@ bool Script::Parse(const json& j, Script& out, std::string& error) {
       error = "script: remoteConfig: expected an object of key to value";
       return false;
     }
-    script.remoteConfig = j["remoteConfig"];
+    // Only the first level is kept as it is: nested values are ignored with a
+    // warning when merged, and copying them whole would recurse through them.
+    for (const auto& item : j["remoteConfig"].items()) {
+      const json& value = item.value();
+      script.remoteConfig[item.key()] = value.is_array() ? json::array() : value.is_object() ? json::object() : value;
+    }
   }
   if (j.contains("adverts")) {
     AdvertFill checked;
@@ -198,6 +260,31 @@ bool Script::Parse(const json& j, Script& out, std::string& error) {
       return false;
     }
     script.adverts = j["adverts"];
+  }
+  if (j.contains("screen")) {
+    glm::vec2 size;
+    if (!Size(j["screen"], size)) {
+      error = "script: screen: expected [width, height] in pixels";
+      return false;
+    }
+    script.screen = size;
+  }
+  if (j.contains("expectFinal")) {
+    if (!j["expectFinal"].is_object()) {
+      error = "script: expectFinal: expected the final state object";
+      return false;
+    }
+    // Scalars, and objects of scalars (the settings): nothing deeper to copy.
+    for (const auto& item : j["expectFinal"].items()) {
+      const json& value = item.value();
+      const bool flat = value.is_primitive() ||
+                        (value.is_object() && std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_primitive(); }));
+      if (!flat) {
+        error = "script: expectFinal: " + item.key() + ": expected a value or an object of values";
+        return false;
+      }
+    }
+    script.expectFinal = j["expectFinal"];
   }
   if (!j.contains("steps") || !j["steps"].is_array()) {
     error = "script: steps: expected a list of steps";

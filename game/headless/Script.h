@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Input.h"
 #include "game/services/AdvertFill.h"
 
 namespace game {
@@ -23,12 +24,16 @@ struct PointerTarget {
 };
 
 struct ScriptStep {
-  enum class Kind { Wait, Frames, Tap, Press, MoveTo, Release, Click, WaitFor, Dump, Key, Screenshot };
+  enum class Kind { Wait, Frames, Tap, Press, MoveTo, Release, Click, WaitFor, Dump, Key, Screenshot, Frame };
   Kind kind = Kind::Wait;
   float seconds = 0.0f;  // wait; moveTo "over"; waitFor "timeout"
   int frames = 0;
   PointerTarget target;  // tap, press, moveTo
   std::string text;      // click path, waitFor condition, dump path, key name, screenshot file
+  /// frame (a recorded one: its own frame time in `seconds`): what fed the
+  /// input before it, in window pixels, and the window size when it changed.
+  std::vector<engine::InputEvent> input;
+  std::optional<glm::vec2> screen;
 };
 
 /// A headless play script (see the README for the format).
@@ -44,6 +49,12 @@ struct Script {
   std::string level;
   nlohmann::json remoteConfig = nlohmann::json::object();
   std::optional<nlohmann::json> adverts;
+  /// The window size pointer positions are in (a recorded session); unset:
+  /// the reference resolution.
+  std::optional<glm::vec2> screen;
+  /// A recorded session's final state (the trace's "final" line without its
+  /// frame and kind): a replay that ends otherwise fails.
+  std::optional<nlohmann::json> expectFinal;
   std::vector<ScriptStep> steps;
 
   /// Parses a script; false with `error` = "script: step N: reason" (or

@@ -134,16 +134,21 @@ void TraceRecorder::Outcome(const char* result) {
   Emit({{"kind", "outcome"}, {"result", result}, {"number", number}});
 }
 
-void TraceRecorder::Final() {
+json TraceRecorder::FinalState(GameRuntime& runtime) {
   GameManager* game = GameManager::instance;
   const JointController* joints = Joints();
   json settings = json::object();
-  for (const auto& [key, value] : runtime_->Settings().Entries()) settings[key] = value;
-  Emit({{"kind", "final"},
-        {"levelIndex", game ? game->currentLevelIndex : -1},
-        {"coins", Coin::Get(runtime_->Settings())},
-        {"ready", joints && joints->ready},
-        {"settings", settings}});
+  for (const auto& [key, value] : runtime.Settings().Entries()) settings[key] = value;
+  return {{"levelIndex", game ? game->currentLevelIndex : -1},
+          {"coins", Coin::Get(runtime.Settings())},
+          {"ready", joints && joints->ready},
+          {"settings", settings}};
+}
+
+void TraceRecorder::Final() {
+  json line = FinalState(*runtime_);
+  line["kind"] = "final";
+  Emit(line);
 }
 
 }  // namespace game

@@ -38,6 +38,8 @@ class TraceRecorder {
   void Observe();
   /// The last line: level index, coins, `ready` and the whole settings store.
   void Final();
+  /// What the last line says about `runtime` (without frame and kind).
+  static nlohmann::json FinalState(GameRuntime& runtime);
 
   int Outcomes() const { return outcomes_; }
   int Levels() const { return levels_; }

@@ -5,8 +5,8 @@
 // SIGKILL loses the process, not the page cache, so this shows the write-and-rename order is
 // right; it cannot show the fsyncs protect against a power cut.
 //
-// The long run is off by default; run it with
-//   tests_engine_platform --gtest_also_run_disabled_tests --gtest_filter='SettingsStoreCrash.*'
+// The long run is off by default; `scripts/soak.sh --kill N` runs it for N cycles (it sets
+// RAGNAP_KILL_CYCLES and picks SettingsStoreCrash.KillDuringSaveSoak).
 
 #include "engine/platform/SettingsStore.h"
 
@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -209,11 +210,20 @@ void KillWhileSavingRepeatedly(int cycles) {
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
   ::testing::Test::RecordProperty("saves", onDisk);
   ::testing::Test::RecordProperty("killedBeforeAnySave", killedBeforeAnySave);
+  // Every cycle checked above: none lost its save, left an unreadable file or one older than the
+  // last reported save (each is an assertion that stops the run).
+  std::printf("kill soak: %d cycles, seed %u, %d saves survived in order, %d kills before any save, "
+              "0 lost saves, 0 unreadable files, 0 files older than the last reported save\n",
+              cycles, seed, onDisk, killedBeforeAnySave);
 }
 
 TEST(SettingsStoreCrash, KillDuringSaveLeavesLastOrNextVersion) { KillWhileSavingRepeatedly(200); }
 
-// About 40 s; see the top of the file for how to run it.
-TEST(SettingsStoreCrash, DISABLED_KillDuringSaveSoak) { KillWhileSavingRepeatedly(5000); }
+// The long run: RAGNAP_KILL_CYCLES cycles (scripts/soak.sh --kill N); skipped without it.
+TEST(SettingsStoreCrash, KillDuringSaveSoak) {
+  const char* cycles = std::getenv("RAGNAP_KILL_CYCLES");
+  if (!cycles) GTEST_SKIP() << "set RAGNAP_KILL_CYCLES (scripts/soak.sh --kill N)";
+  KillWhileSavingRepeatedly(std::atoi(cycles));
+}
 
 }  // namespace

@@ -36,7 +36,7 @@ class GlScene : public ::testing::Test {
   void SetUp() override {
     std::string error;
     app_ = OpenTestWindow(kWidth, kHeight, /*pauseWhenInactive=*/false, error);
-    if (!app_) GTEST_SKIP() << "no GL window can be opened here (" << error << "); CI runs this under xvfb-run -a";
+    if (!app_) RAGNAP_NO_WINDOW("no GL window can be opened here (" << error << "); CI runs this under xvfb-run -a");
 
     auto backend = engine::GlesBackend::Create(RAGNAP_SOURCE_DIR "/content", error);
     ASSERT_TRUE(backend) << error;

@@ -7,7 +7,7 @@
 #include "TestWindow.h"
 #include "engine/frame/FrameLoop.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/WindowedRun.h"
+#include "engine/app/WindowedRun.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/render/Renderer.h"
@@ -26,7 +26,7 @@ class SdlAppTest : public ::testing::Test {
   void Open(bool pauseWhenInactive) {
     std::string error;
     app_ = OpenTestWindow(kWidth, kHeight, pauseWhenInactive, error);
-    if (!app_) GTEST_SKIP() << "no window can be opened here (" << error << "); CI runs this under xvfb-run -a";
+    if (!app_) RAGNAP_NO_WINDOW("no window can be opened here (" << error << "); CI runs this under xvfb-run -a");
     app_->SetSaveCallback([this] { ++saves_; });
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the window's own start-up events
   }

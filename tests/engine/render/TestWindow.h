@@ -27,6 +27,15 @@ struct DriverStartup {
 #endif
 };
 
+/// In CI (.ci/run sets RAGNAP_CI) a test that needs a window and cannot open
+/// one fails: losing the GL driver must not pass as a run of skipped tests.
+/// Elsewhere (a laptop without a display) it skips.
+#define RAGNAP_NO_WINDOW(what)                                                   \
+  do {                                                                           \
+    if (std::getenv("RAGNAP_CI")) GTEST_FAIL() << what << " (RAGNAP_CI is set)"; \
+    GTEST_SKIP() << what;                                                        \
+  } while (false)
+
 /// A hidden SDL window with a GL ES context for tests. Without an X server it
 /// tries SDL's offscreen driver (Mesa EGL); null with `error` set when neither
 /// works, and the caller skips.

@@ -34,7 +34,7 @@ class UiOnScreen : public ::testing::Test {
   void SetUp() override {
     std::string error;
     app_ = OpenTestWindow(kWidth, kHeight, false, error);
-    if (!app_) GTEST_SKIP() << "no GL window can be opened here (" << error << "); CI runs this under xvfb-run -a";
+    if (!app_) RAGNAP_NO_WINDOW("no GL window can be opened here (" << error << "); CI runs this under xvfb-run -a");
     auto backend = GlesBackend::Create(RAGNAP_SOURCE_DIR "/content", error);
     ASSERT_TRUE(backend) << error;
     app_->PumpEvents(scene_.GetInput());

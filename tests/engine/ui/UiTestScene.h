@@ -5,7 +5,7 @@
 #include "engine/frame/FrameLoop.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 

@@ -54,12 +54,14 @@ TEST(ScriptNumbers, TheLimitsThemselvesAreAccepted) {
   Script script;
   std::string error;
   ASSERT_TRUE(Script::Parse(json::parse(R"({"settings": {"Level": 2147483647, "Coin": -2147483648},
-      "steps": [{"frames": 10000000}, {"wait": 100000}, {"waitFor": "outcome", "timeout": 166666}]})"),
+      "steps": [{"frames": 10000000}, {"wait": 100000}, {"waitFor": "outcome", "timeout": 166666},
+                {"frame": 1.147}, {"frame": 0}]})"),
                             script, error))
       << error;
   EXPECT_EQ(script.settings["Level"], 2147483647);
   EXPECT_EQ(script.settings["Coin"], -2147483647 - 1);
   EXPECT_EQ(script.steps[0].frames, 10000000);
+  EXPECT_FLOAT_EQ(script.steps[3].seconds, 1.147f) << "a recorded stall longer than a second";
 }
 
 }  // namespace

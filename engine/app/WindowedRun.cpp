@@ -1,4 +1,4 @@
-#include "engine/platform/WindowedRun.h"
+#include "engine/app/WindowedRun.h"
 
 #include "engine/frame/FrameLoop.h"
 #include "engine/platform/SdlApp.h"
