@@ -5,9 +5,14 @@
 #include <filesystem>
 #include <stdlib.h>
 
+#include <cmath>
+
 #include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
 #include "game/GameRuntime.h"
 #include "game/core/GameManager.h"
+#include "game/input/JointController.h"
 
 namespace {
 
@@ -46,6 +51,57 @@ void LevelFrame(benchmark::State& state) {
   state.SetLabel(game::GameManager::instance->CurrentScenePrefab()->Name());
 }
 BENCHMARK(LevelFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+/// The catalogue index that plays the level template at `path`, or -1.
+int IndexOf(const std::string& path) {
+  DataDir data;
+  auto runtime = Boot(data, 0);
+  if (!runtime) return -1;
+  const game::GameManager& manager = *game::GameManager::instance;
+  return game::GameManager::FirstIndexOf(*manager.gameData, manager.LevelList(), path);
+}
+
+/// One 60 Hz frame of a level while the player drags the hips round a
+/// circle: the whole ragdoll awake on the drag spring. The flood is the
+/// heaviest level (its rising water body spans the room, the head checks for
+/// it and the mattress zone watches); the pillow, a level without moving
+/// props, shows what the drag alone costs. 600 frames (10 s of play) stay
+/// inside the water's 18 s rise.
+void FrameWhileDragging(benchmark::State& state, const char* level) {
+  const int index = IndexOf(level);
+  DataDir data;
+  auto runtime = index >= 0 ? Boot(data, index) : nullptr;
+  if (!runtime) {
+    state.SkipWithError("the level did not start");
+    return;
+  }
+  const float frame = 1.0f / 60.0f;
+  engine::Input& input = runtime->Scene().GetInput();
+  runtime->Frame(frame);
+  input.Press({540.0f, 1700.0f});
+  runtime->Frame(frame);
+  input.Release({540.0f, 1700.0f});
+  game::JointController& joints = *game::GameManager::instance->GetSceneObject().GetComponent<game::JointController>();
+  for (int i = 0; i < 120 && !joints.ready; ++i) runtime->Frame(frame);
+  engine::Transform* hips = game::GameManager::instance->CurrentScenePrefab()->GetTransform().Find("Character/Hips");
+  engine::Camera* camera = engine::Camera::Main(runtime->Scene());
+  if (!joints.ready || !hips || !camera) {
+    state.SkipWithError("the stage did not start");
+    return;
+  }
+  const glm::vec2 centre = glm::vec2(camera->WorldToScreenPoint(hips->Position()));
+  input.Press(centre);
+  runtime->Frame(frame);
+  int n = 0;
+  for (auto _ : state) {
+    const float angle = 0.02f * static_cast<float>(n++);
+    input.Move(centre + 120.0f * glm::vec2(std::cos(angle) - 1.0f, std::sin(angle)));
+    runtime->Frame(frame);
+  }
+  state.SetLabel(joints.GrabbedRigidbody() ? "dragging" : "not dragging");
+}
+BENCHMARK_CAPTURE(FrameWhileDragging, flood, "levels/flood.json")->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(FrameWhileDragging, pillow, "levels/pillow.json")->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 /// Replacing the level: destroy the old instance, build the new one, first frame.
 void LevelPreparation(benchmark::State& state) {
