@@ -1,119 +1,113 @@
-// The game's own costs, headless: one frame of each shipped level, preparing
-// a level, and start-up to the first frame.
+// The game's own costs, headless: a 60 Hz frame of every catalogue level
+// while a hand is dragged and once everything rests (time and heap
+// allocations per frame), preparing a level, and start-up to the first frame.
+//
+//   GameBench [--benchmark_filter=Resting] [--benchmark_repetitions=5]
+
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <stdlib.h>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
-#include <cmath>
-
-#include "engine/platform/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/Transform.h"
-#include "game/GameRuntime.h"
-#include "game/core/GameManager.h"
-#include "game/input/JointController.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/LevelDriver.h"
 
 namespace {
 
-struct DataDir {
-  DataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ragnap-bench-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~DataDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
-};
+using game::testing::LevelDriver;
 
-std::unique_ptr<game::GameRuntime> Boot(const DataDir& data, int level) {
-  engine::Log::SetConsole(false);
-  game::GameOptions options;
-  options.contentDir = RAGNAP_SOURCE_DIR "/content";
-  options.dataDir = data.path;
+const char* const kContent = RAGNAP_SOURCE_DIR "/content";
+
+std::vector<std::string> CatalogueLevels() {
+  std::ifstream in(std::string(kContent) + "/catalogue.json");
+  const nlohmann::json catalogue = nlohmann::json::parse(in, nullptr, false, true);
+  std::vector<std::string> out;
+  if (!catalogue.is_object()) return out;
+  for (const auto& set : catalogue.value("sets", nlohmann::json::array())) {
+    for (const auto& level : set.value("Levels", nlohmann::json::array())) out.push_back(level.value("levelPrefab", ""));
+  }
+  return out;
+}
+
+/// The first bone called `name` under the level, as a path from the level root.
+std::string BonePath(engine::SceneObject& level, const std::string& name) {
+  std::string found;
+  level.VisitSubtree(false, [&](const engine::SceneObject& o) {
+    if (o.Name() != name || !o.GetComponent<engine::RigidBody>()) return true;
+    std::string path = o.Name();
+    for (const engine::Transform* t = o.GetTransform().Parent(); t && &t->GetSceneObject() != &level; t = t->Parent()) {
+      path = t->GetSceneObject().Name() + "/" + path;
+    }
+    found = path;
+    return false;
+  });
+  return found;
+}
+
+void Report(benchmark::State& state, long allocations, long frames) {
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+  state.counters["s/frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+/// Frames with the level's hand dragged round a circle.
+void Dragging(benchmark::State& state, const std::string& prefab) {
   std::string error;
-  auto runtime = game::GameRuntime::Create(std::move(options), error);
-  if (!runtime) return nullptr;
-  runtime->Settings().SetInt("Level", level);
-  runtime->Frame(1.0f / 60.0f);
-  return runtime;
-}
-
-/// One 60 Hz frame of a level at rest (about one physics step per frame).
-void LevelFrame(benchmark::State& state) {
-  DataDir data;
-  auto runtime = Boot(data, static_cast<int>(state.range(0)));
-  if (!runtime) {
-    state.SkipWithError("the game did not start");
+  auto driver = LevelDriver::Create(kContent, error);
+  if (!driver || !driver->StartLevel(prefab, error)) {
+    state.SkipWithError(error.c_str());
     return;
   }
-  for (int i = 0; i < 120; ++i) runtime->Frame(1.0f / 60.0f);
-  for (auto _ : state) runtime->Frame(1.0f / 60.0f);
-  state.SetLabel(game::GameManager::instance->CurrentScenePrefab()->Name());
-}
-BENCHMARK(LevelFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-
-/// The catalogue index that plays the level template at `path`, or -1.
-int IndexOf(const std::string& path) {
-  DataDir data;
-  auto runtime = Boot(data, 0);
-  if (!runtime) return -1;
-  const game::GameManager& manager = *game::GameManager::instance;
-  return game::GameManager::FirstIndexOf(*manager.gameData, manager.LevelList(), path);
-}
-
-/// One 60 Hz frame of a level while the player drags the hips round a
-/// circle: the whole ragdoll awake on the drag spring. The flood is the
-/// heaviest level (its rising water body spans the room, the head checks for
-/// it and the mattress zone watches); the pillow, a level without moving
-/// props, shows what the drag alone costs. 600 frames (10 s of play) stay
-/// inside the water's 18 s rise.
-void FrameWhileDragging(benchmark::State& state, const char* level) {
-  const int index = IndexOf(level);
-  DataDir data;
-  auto runtime = index >= 0 ? Boot(data, index) : nullptr;
-  if (!runtime) {
-    state.SkipWithError("the level did not start");
+  std::string hand = BonePath(*driver->Level(), "Hand");
+  if (hand.empty()) hand = BonePath(*driver->Level(), "Hips");
+  if (!driver->Grab(hand, error)) {
+    state.SkipWithError(error.c_str());
     return;
   }
-  const float frame = 1.0f / 60.0f;
-  engine::Input& input = runtime->Scene().GetInput();
-  runtime->Frame(frame);
-  input.Press({540.0f, 1700.0f});
-  runtime->Frame(frame);
-  input.Release({540.0f, 1700.0f});
-  game::JointController& joints = *game::GameManager::instance->GetSceneObject().GetComponent<game::JointController>();
-  for (int i = 0; i < 120 && !joints.ready; ++i) runtime->Frame(frame);
-  engine::Transform* hips = game::GameManager::instance->CurrentScenePrefab()->GetTransform().Find("Character/Hips");
-  engine::Camera* camera = engine::Camera::Main(runtime->Scene());
-  if (!joints.ready || !hips || !camera) {
-    state.SkipWithError("the stage did not start");
-    return;
-  }
-  const glm::vec2 centre = glm::vec2(camera->WorldToScreenPoint(hips->Position()));
-  input.Press(centre);
-  runtime->Frame(frame);
-  int n = 0;
+  for (int i = 0; i < 60; ++i) driver->DragFrame();
+  long frames = 0;
+  const long before = alloc_count::Count();
   for (auto _ : state) {
-    const float angle = 0.02f * static_cast<float>(n++);
-    input.Move(centre + 120.0f * glm::vec2(std::cos(angle) - 1.0f, std::sin(angle)));
-    runtime->Frame(frame);
+    driver->DragFrame();
+    ++frames;
   }
-  state.SetLabel(joints.GrabbedRigidbody() ? "dragging" : "not dragging");
+  Report(state, alloc_count::Count() - before, frames);
 }
-BENCHMARK_CAPTURE(FrameWhileDragging, flood, "levels/flood.json")->Iterations(600)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(FrameWhileDragging, pillow, "levels/pillow.json")->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+/// Frames once the whole level sleeps.
+void Resting(benchmark::State& state, const std::string& prefab) {
+  std::string error;
+  auto driver = LevelDriver::Create(kContent, error);
+  if (!driver || !driver->StartLevel(prefab, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  if (!driver->WaitAsleep(20.0f)) {
+    state.SkipWithError("the level does not fall asleep in 20 s");
+    return;
+  }
+  driver->Frames(60);
+  long frames = 0;
+  const long before = alloc_count::Count();
+  for (auto _ : state) {
+    driver->Frame();
+    ++frames;
+  }
+  Report(state, alloc_count::Count() - before, frames);
+}
 
 /// Replacing the level: destroy the old instance, build the new one, first frame.
 void LevelPreparation(benchmark::State& state) {
-  DataDir data;
-  auto runtime = Boot(data, 0);
-  if (!runtime) {
-    state.SkipWithError("the game did not start");
+  std::string error;
+  auto driver = LevelDriver::Create(kContent, error);
+  if (!driver) {
+    state.SkipWithError(error.c_str());
     return;
   }
+  driver->Frame();
   for (auto _ : state) {
     game::GameManager::instance->FailRestartLevel();
-    runtime->Frame(1.0f / 60.0f);
+    driver->Frame();
   }
 }
 BENCHMARK(LevelPreparation)->Unit(benchmark::kMicrosecond);
@@ -121,13 +115,30 @@ BENCHMARK(LevelPreparation)->Unit(benchmark::kMicrosecond);
 /// Content loaded, main scene built, first level prepared and one frame run.
 void StartupToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    DataDir data;
-    auto runtime = Boot(data, 0);
-    benchmark::DoNotOptimize(runtime.get());
+    std::string error;
+    auto driver = LevelDriver::Create(kContent, error);
+    if (!driver) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    driver->Frame();
+    benchmark::DoNotOptimize(driver.get());
   }
 }
 BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (const std::string& prefab : CatalogueLevels()) {
+    const auto slash = prefab.find_last_of('/');
+    const std::string stem = prefab.substr(slash + 1, prefab.find_last_of('.') - slash - 1);
+    benchmark::RegisterBenchmark(("Dragging/" + stem).c_str(), Dragging, prefab)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Resting/" + stem).c_str(), Resting, prefab)->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/content/FieldVisitor.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -17,11 +18,22 @@ void Camera::Reflect(FieldVisitor& visitor) {
 
 Camera* Camera::Main(Scene& scene) {
   Camera* first = nullptr;
+  auto consider = [&](Camera* camera) {
+    if (!camera || camera->IsDestroyed() || !camera->IsActiveAndEnabled()) return false;
+    if (camera->GetSceneObject().CompareTag("MainCamera")) return true;
+    if (!first) first = camera;
+    return false;
+  };
+  // The renderer keeps the cameras (in creation order); a bare scene is scanned.
+  if (const Renderer* renderer = scene.GetRenderer()) {
+    for (Camera* camera : renderer->Cameras()) {
+      if (consider(camera)) return camera;
+    }
+    return first;
+  }
   for (Component* c : scene.AllComponents()) {
     auto* camera = dynamic_cast<Camera*>(c);
-    if (!camera || camera->IsDestroyed() || !camera->IsActiveAndEnabled()) continue;
-    if (camera->GetSceneObject().CompareTag("MainCamera")) return camera;
-    if (!first) first = camera;
+    if (consider(camera)) return camera;
   }
   return first;
 }

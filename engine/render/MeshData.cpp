@@ -124,10 +124,12 @@ MeshData MakeCylinder() {
 MeshData MakePlane() {
   MeshData m;
   const glm::vec3 n(0, 1, 0);
-  AddVertex(m, {-5, 0, -5}, n, {0, 1});
-  AddVertex(m, {5, 0, -5}, n, {1, 1});
-  AddVertex(m, {5, 0, 5}, n, {1, 0});
-  AddVertex(m, {-5, 0, 5}, n, {0, 0});
+  // u along +X and v along +Z, as PlaneCollider reads them, so a mark
+  // painted at a ray's texture coordinate shows where the ray hit.
+  AddVertex(m, {-5, 0, -5}, n, {0, 0});
+  AddVertex(m, {5, 0, -5}, n, {1, 0});
+  AddVertex(m, {5, 0, 5}, n, {1, 1});
+  AddVertex(m, {-5, 0, 5}, n, {0, 1});
   AddQuadIndices(m, 0, 1, 2, 3);
   OrientOutward(m);
   return m;
@@ -148,16 +150,24 @@ MeshData MakeQuad() {
 
 }  // namespace
 
+void MeshData::RecomputeBounds() const {
+  boundsMin_ = glm::vec3(positions.empty() ? 0.0f : std::numeric_limits<float>::max());
+  boundsMax_ = glm::vec3(positions.empty() ? 0.0f : std::numeric_limits<float>::lowest());
+  for (const glm::vec3& p : positions) {
+    boundsMin_ = glm::min(boundsMin_, p);
+    boundsMax_ = glm::max(boundsMax_, p);
+  }
+  boundsKnown_ = true;
+}
+
 glm::vec3 MeshData::BoundsMin() const {
-  glm::vec3 m(positions.empty() ? 0.0f : std::numeric_limits<float>::max());
-  for (const glm::vec3& p : positions) m = glm::min(m, p);
-  return m;
+  if (!boundsKnown_) RecomputeBounds();
+  return boundsMin_;
 }
 
 glm::vec3 MeshData::BoundsMax() const {
-  glm::vec3 m(positions.empty() ? 0.0f : std::numeric_limits<float>::lowest());
-  for (const glm::vec3& p : positions) m = glm::max(m, p);
-  return m;
+  if (!boundsKnown_) RecomputeBounds();
+  return boundsMax_;
 }
 
 const MeshData& MeshData::Primitive(PrimitiveMesh kind) {

@@ -26,9 +26,20 @@ struct MeshData {
   /// The backend's handle (0: not uploaded yet).
   mutable uint32_t gpuHandle = 0;
 
-  /// Local-space bounds of `positions`.
+ private:
+  mutable glm::vec3 boundsMin_{0.0f};
+  mutable glm::vec3 boundsMax_{0.0f};
+  mutable bool boundsKnown_ = false;
+
+ public:
+
+  /// Local-space bounds of `positions`, measured on the first call and kept:
+  /// like the uploaded copy on the GPU, they assume a mesh is finished once
+  /// it is drawn. Call RecomputeBounds after changing the positions of a
+  /// mesh that has been drawn (or a copy of one).
   glm::vec3 BoundsMin() const;
   glm::vec3 BoundsMax() const;
+  void RecomputeBounds() const;
 
   /// The shared geometry of a built-in shape (built once, never freed).
   static const MeshData& Primitive(PrimitiveMesh kind);

@@ -56,8 +56,8 @@ void Renderer::DrawTexture(glm::vec4 screenRect, const Texture* texture, glm::ve
   if (texture) guiDraws_.push_back({screenRect, texture, nullptr, tint});
 }
 
-void Renderer::DrawTexture(glm::vec4 screenRect, const RenderTexture* texture, glm::vec4 tint) {
-  if (texture) guiDraws_.push_back({screenRect, nullptr, texture, tint});
+void Renderer::DrawTexture(glm::vec4 screenRect, const RenderTexture* texture, glm::vec4 tint, bool alphaBlend) {
+  if (texture) guiDraws_.push_back({screenRect, nullptr, texture, tint, alphaBlend});
 }
 
 namespace {
@@ -121,35 +121,40 @@ void Renderer::Collect(Camera* camera) {
   const glm::vec3 right = glm::normalize(glm::vec3(cameraToWorld[0]));
   const glm::vec3 up = glm::normalize(glm::vec3(cameraToWorld[1]));
 
-  for (Component* c : scene_.AllComponents()) {
+  for (Light* light : lights_) {
+    if (light->IsDestroyed() || !light->IsActiveAndEnabled()) continue;
+    LightData data;
+    data.directional = light->type == Light::Type::Directional;
+    data.direction = glm::normalize(light->GetTransform().Forward());
+    data.position = light->GetTransform().Position();
+    data.color = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
+    data.range = std::max(light->range, 1e-3f);
+    data.castsShadows = data.directional && light->shadows;
+    f.lights.push_back(data);
+  }
+  for (MeshRenderer* renderer : meshes_) {
+    if (renderer->IsDestroyed() || !renderer->IsActiveAndEnabled()) continue;
+    const MeshData& mesh = renderer->Mesh();
+    MeshDraw draw{&mesh, &renderer->RenderMaterial(), renderer->GetTransform().LocalToWorld(), renderer->color};
+    // World bounds from the eight transformed corners of the local box.
+    const glm::vec3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
+    draw.boundsMin = glm::vec3(std::numeric_limits<float>::max());
+    draw.boundsMax = glm::vec3(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+      const glm::vec3 world(draw.model * glm::vec4(local, 1.0f));
+      draw.boundsMin = glm::min(draw.boundsMin, world);
+      draw.boundsMax = glm::max(draw.boundsMax, world);
+    }
+    f.meshes.push_back(draw);
+  }
+  for (const EffectSource& source : effects_) {
+    const Component* c = source.Get();
     if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;
-    if (auto* light = dynamic_cast<Light*>(c)) {
-      LightData data;
-      data.directional = light->type == Light::Type::Directional;
-      data.direction = glm::normalize(light->GetTransform().Forward());
-      data.position = light->GetTransform().Position();
-      data.color = glm::vec3(light->color) * std::max(light->intensity, 0.0f);
-      data.range = std::max(light->range, 1e-3f);
-      data.castsShadows = data.directional && light->shadows;
-      f.lights.push_back(data);
-    } else if (auto* renderer = dynamic_cast<MeshRenderer*>(c)) {
-      const MeshData& mesh = renderer->Mesh();
-      MeshDraw draw{&mesh, &renderer->RenderMaterial(), renderer->GetTransform().LocalToWorld(), renderer->color};
-      // World bounds from the eight transformed corners of the local box.
-      const glm::vec3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
-      draw.boundsMin = glm::vec3(std::numeric_limits<float>::max());
-      draw.boundsMax = glm::vec3(std::numeric_limits<float>::lowest());
-      for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
-        const glm::vec3 world(draw.model * glm::vec4(local, 1.0f));
-        draw.boundsMin = glm::min(draw.boundsMin, world);
-        draw.boundsMax = glm::max(draw.boundsMax, world);
-      }
-      f.meshes.push_back(draw);
-    } else if (auto* line = dynamic_cast<LineRenderer*>(c)) {
-      AddLine(*line, f.cameraPosition, f.effectTriangles);
-    } else if (auto* effect = dynamic_cast<ParticleEffect*>(c)) {
-      AddParticles(*effect, right, up, f.effectTriangles);
+    if (source.line) {
+      AddLine(*source.line, f.cameraPosition, f.effectTriangles);
+    } else {
+      AddParticles(*source.particles, right, up, f.effectTriangles);
     }
   }
   // Backends with a light limit keep the first ones: suns before lamps. The
@@ -159,6 +164,7 @@ void Renderer::Collect(Camera* camera) {
 }
 
 void Renderer::Render() {
+  if (!collectWithoutPixels_ && !backend_->DrawsPixels()) return;
   Collect(Camera::Main(scene_));
   backend_->DrawScene(frame_);
 }
@@ -175,9 +181,36 @@ void Renderer::Present() {
   guiDraws_.clear();
 }
 
+Component* Renderer::EffectSource::Get() const {
+  return line ? static_cast<Component*>(line) : static_cast<Component*>(particles);
+}
+
+void Renderer::OnComponentAdded(Component& component) {
+  if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) {
+    meshes_.push_back(mesh);
+  } else if (auto* light = dynamic_cast<Light*>(&component)) {
+    lights_.push_back(light);
+  } else if (auto* camera = dynamic_cast<Camera*>(&component)) {
+    cameras_.push_back(camera);
+  } else if (auto* line = dynamic_cast<LineRenderer*>(&component)) {
+    effects_.push_back({line, nullptr});
+  } else if (auto* particles = dynamic_cast<ParticleEffect*>(&component)) {
+    effects_.push_back({nullptr, particles});
+  }
+}
+
 void Renderer::OnComponentDestroyed(Component& component) {
-  // The kept frame points at materials the renderer owned.
-  if (dynamic_cast<MeshRenderer*>(&component)) frame_.meshes.clear();
+  if (auto* mesh = dynamic_cast<MeshRenderer*>(&component)) {
+    std::erase(meshes_, mesh);
+    // The kept frame points at materials the renderer owned.
+    frame_.meshes.clear();
+  } else if (auto* light = dynamic_cast<Light*>(&component)) {
+    std::erase(lights_, light);
+  } else if (auto* camera = dynamic_cast<Camera*>(&component)) {
+    std::erase(cameras_, camera);
+  } else {
+    std::erase_if(effects_, [&](const EffectSource& e) { return e.Get() == &component; });
+  }
 }
 
 bool Renderer::ReadScreenPixels(std::vector<uint8_t>& rgba, glm::ivec2& size, std::string& error) {

@@ -12,6 +12,10 @@
 namespace engine {
 
 class Camera;
+class Light;
+class LineRenderer;
+class MeshRenderer;
+class ParticleEffect;
 class RenderTexture;
 class Scene;
 struct Texture;
@@ -45,7 +49,11 @@ class Renderer final : public SceneSystem {
   /// Immediate mode, from OnGui: a texture in a window-pixel rectangle
   /// (x, y, w, h, origin top left), drawn over the UI at Present, this frame only.
   void DrawTexture(glm::vec4 screenRect, const Texture* texture, glm::vec4 tint = glm::vec4(1.0f));
-  void DrawTexture(glm::vec4 screenRect, const RenderTexture* texture, glm::vec4 tint = glm::vec4(1.0f));
+  /// `alphaBlend` false: drawn opaque, its alpha shown as nothing (a paint map as it is).
+  void DrawTexture(glm::vec4 screenRect, const RenderTexture* texture, glm::vec4 tint = glm::vec4(1.0f),
+                   bool alphaBlend = true);
+  /// The OnGui textures queued so far this frame.
+  const std::vector<GuiTextureDraw>& QueuedGuiTextures() const { return guiDraws_; }
 
   /// The size drawn into, in framebuffer pixels. Unset (0, 0): the input's
   /// screen size. The app shell sets it from the window's drawable size.
@@ -59,6 +67,14 @@ class Renderer final : public SceneSystem {
   /// The same pixels in memory: RGBA8, rows from the top.
   bool ReadScreenPixels(std::vector<uint8_t>& rgba, glm::ivec2& size, std::string& error);
 
+  /// Off: under a backend that draws no pixels the 3D scene is not collected
+  /// at all (headless runs, where nobody sees it). On by default, so that
+  /// property tests on the null backend see every frame.
+  void SetCollectWithoutPixels(bool collect) { collectWithoutPixels_ = collect; }
+
+  /// Every camera, in creation order, live or not (Camera::Main reads this).
+  const std::vector<Camera*>& Cameras() const { return cameras_; }
+
   RenderBackend& Backend() { return *backend_; }
   Scene& GetScene() { return scene_; }
   /// The frame as last collected by Render (for tests and debugging).
@@ -70,10 +86,18 @@ class Renderer final : public SceneSystem {
 
   void Render() override;
   void Present() override;
+  void OnComponentAdded(Component& component) override;
   void OnComponentDestroyed(Component& component) override;
 
  private:
   void Collect(Camera* camera);
+
+  /// A line or a particle effect: both add camera-facing triangles, in creation order.
+  struct EffectSource {
+    LineRenderer* line = nullptr;
+    ParticleEffect* particles = nullptr;
+    Component* Get() const;
+  };
 
   Scene& scene_;
   std::unique_ptr<RenderBackend> backend_;
@@ -81,6 +105,12 @@ class Renderer final : public SceneSystem {
   std::vector<GuiTextureDraw> guiDraws_;
   RenderFrame frame_;
   glm::ivec2 framebufferSize_{0, 0};
+  bool collectWithoutPixels_ = true;
+  // What the renderer draws, kept as components come and go (creation order).
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<EffectSource> effects_;
   Renderer* previousActive_ = nullptr;
 };
 

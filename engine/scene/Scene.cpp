@@ -26,6 +26,7 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   if (parent) {
     object.transform_.parent_ = parent;
     parent->children_.push_back(&object.transform_);
+    object.activeInHierarchy_ = parent->object_->activeInHierarchy_;
   } else {
     roots_.push_back(&object.transform_);
   }
@@ -49,6 +50,7 @@ void Scene::RemoveRoot(Transform* root) { std::erase(roots_, root); }
 
 void Scene::Register(Component& component) {
   components_.push_back(&component);
+  for (SceneSystem* system : systems_) system->OnComponentAdded(component);
   if (component.object_->destroyPending_) {
     // Added to an object already on its way out: it goes with the object.
     Destroy(component);
@@ -212,7 +214,11 @@ void Scene::FlushDestroyed() {
   flushing_ = false;
 }
 
-void Scene::AddSystem(SceneSystem& system) { systems_.push_back(&system); }
+void Scene::AddSystem(SceneSystem& system) {
+  systems_.push_back(&system);
+  // A system made after some objects hears of their components as if just added.
+  for (Component* c : components_) system.OnComponentAdded(*c);
+}
 void Scene::RemoveSystem(SceneSystem& system) { std::erase(systems_, &system); }
 
 void Scene::StartPending() {

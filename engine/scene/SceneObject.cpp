@@ -16,17 +16,20 @@ void SceneObject::SetLayer(int layer) {
   layer_ = layer;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->Parent()) {
-    if (!t->GetSceneObject().activeSelf_) return false;
-  }
-  return true;
+void SceneObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.Parent();
+  const bool active = activeSelf_ && (!parent || parent->GetSceneObject().activeInHierarchy_);
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  for (Transform* child : transform_.Children()) child->GetSceneObject().RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool parentActive = !transform_.Parent() || transform_.Parent()->GetSceneObject().ActiveInHierarchy();
   activeSelf_ = active;
+  // The whole subtree's activity is settled before any hook hears of it.
+  RefreshActiveInHierarchy();
   if (parentActive) scene_->ActivationChanged(*this);
 }
 

@@ -17,6 +17,8 @@ class Scene;
 /// Layer 2 is skipped by raycasts unless a mask asks for it.
 inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr int kAllLayers = ~0;
+/// Every layer but the ignore-raycast one: what a ray with no mask of its own sees.
+inline constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 
 /// A node of the scene: name, tag, layer, active flag, transform, components.
 /// Created and destroyed only through `Scene`.
@@ -40,8 +42,8 @@ class SceneObject final : public Object {
   void SetLayer(int layer);
 
   bool ActiveSelf() const { return activeSelf_; }
-  /// Own flag and every ancestor's.
-  bool ActiveInHierarchy() const;
+  /// Own flag and every ancestor's (kept up to date on SetActive and SetParent).
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   /// Deactivating stops the routines of every behaviour below (they are not
   /// resumed on re-activation) and sends OnDisable; activating sends Awake
   /// (first time) and OnEnable.
@@ -124,6 +126,8 @@ class SceneObject final : public Object {
   friend class Transform;
   Component& Attach(std::unique_ptr<Component> component);
   void OnParentChanged();
+  /// Recomputes the cached activity from the parent's, and below where it changed.
+  void RefreshActiveInHierarchy();
 
   Scene* scene_;
   std::shared_ptr<void> life_;
@@ -131,6 +135,7 @@ class SceneObject final : public Object {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -16,6 +16,10 @@ class SceneSystem {
   virtual void Render() {}
   /// After OnGui: show the frame.
   virtual void Present() {}
+  /// A component was attached to an object (before its Awake). Systems that
+  /// serve a kind of component keep their own list from this and
+  /// OnComponentDestroyed instead of scanning the scene every frame.
+  virtual void OnComponentAdded(Component& /*component*/) {}
   /// A component is about to be deleted (end of frame); drop every pointer to it.
   virtual void OnComponentDestroyed(Component& /*component*/) {}
   /// An object moved under another parent.

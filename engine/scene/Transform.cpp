@@ -53,10 +53,37 @@ glm::vec3 QuatToEuler(const glm::quat& q) {
 
 const std::shared_ptr<void>& Transform::Life() const { return object_->Life(); }
 
-glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+void Transform::InvalidateSubtree() {
+  stale_ = true;
+  for (Transform* child : children_) child->Invalidate();
+}
+
+void Transform::Refresh() const {
+  // The same arithmetic, in the same order, as composing the chain on every
+  // read did, so cached values are bit for bit what they always were.
+  if (parent_ && parent_->stale_) parent_->Refresh();
+  const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    world_ = parent_->world_ * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
+  inverseStale_ = true;
+}
+
+const glm::mat4& Transform::WorldToLocal() const {
+  if (stale_) Refresh();
+  if (inverseStale_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseStale_ = false;
+  }
+  return worldInverse_;
 }
 
 glm::vec3 Transform::Position() const {
@@ -65,14 +92,18 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(const glm::vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Invalidate();
 }
 
 glm::quat Transform::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  if (stale_) Refresh();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * world) : glm::normalize(world);
+  Invalidate();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& rotation) {
@@ -83,10 +114,15 @@ void Transform::SetPositionAndRotation(const glm::vec3& world, const glm::quat& 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+  localRotation_ = EulerToQuat(degrees);
+  Invalidate();
+}
 
 glm::vec3 Transform::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  if (stale_) Refresh();
+  return worldScale_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -119,6 +155,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   } else {
     scene.AddRoot(this);
   }
+  Invalidate();
+  object_->RefreshActiveInHierarchy();
   if (keepWorld) {
     SetPosition(worldPosition);
     SetRotation(worldRotation);
@@ -128,6 +166,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     for (int i = 0; i < 3; ++i) {
       if (parentScale[i] != 0.0f) localScale_[i] = worldScale[i] / parentScale[i];
     }
+    Invalidate();
   }
   object_->OnParentChanged();
   // Moved under an object destroyed this frame, it goes with it.

@@ -18,8 +18,9 @@ class SceneObject;
 /// Conventions, used everywhere (content, poses, props): Y is up; forward is
 /// local +Z, right +X, up +Y. Euler angles are degrees applied Z, then X, then
 /// Y about fixed axes (q = qY * qX * qZ) and read back each in [0, 360).
-/// World values are computed from the parent chain on every read; scenes are
-/// small and this keeps writes cheap and never stale.
+/// World values are cached: a read after a write recomputes them from the
+/// parent chain once, and a write to a transform (or a new parent) marks it
+/// and everything below it stale. Cached or not, a read gives the same bits.
 class Transform final : public Object {
  public:
   explicit Transform(SceneObject& owner) : object_(&owner) {}
@@ -35,18 +36,25 @@ class Transform final : public Object {
   void SetEulerAngles(const glm::vec3& degrees);
 
   const glm::vec3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Invalidate();
+  }
   const glm::quat& LocalRotation() const { return localRotation_; }
   /// Renormalises only a quaternion that is off unit length, so a rotation
   /// read from another transform (a copy) is kept to the bit.
   void SetLocalRotation(const glm::quat& q) {
     const float lengthSquared = glm::dot(q, q);
     localRotation_ = std::abs(lengthSquared - 1.0f) < 1e-6f ? q : glm::normalize(q);
+    Invalidate();
   }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Invalidate();
+  }
   /// World scale as the product of the chain's scales (exact without skew).
   glm::vec3 LossyScale() const;
 
@@ -56,14 +64,19 @@ class Transform final : public Object {
   glm::vec3 Up() const { return Rotation() * glm::vec3(0, 1, 0); }
   glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 
-  glm::mat4 LocalToWorld() const;
-  glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+  const glm::mat4& LocalToWorld() const {
+    if (stale_) Refresh();
+    return world_;
+  }
+  const glm::mat4& WorldToLocal() const;
   glm::vec3 TransformPoint(const glm::vec3& local) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
   glm::vec3 TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
   glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(Rotation()) * world;
   }
+  /// Whether the cached world pose must be recomputed at the next read (tests).
+  bool WorldPoseStale() const { return stale_; }
 
   Transform* Parent() const { return parent_; }
   /// Moves this transform under `parent` (null: the scene root), appended last.
@@ -83,12 +96,28 @@ class Transform final : public Object {
 
  private:
   friend class Scene;
+  /// Marks this transform and its subtree stale. A stale transform's whole
+  /// subtree is stale too (a read refreshes ancestors only), so the walk
+  /// stops at a transform that already is.
+  void Invalidate() {
+    if (!stale_) InvalidateSubtree();
+  }
+  void InvalidateSubtree();
+  void Refresh() const;
+
   SceneObject* object_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // The cache: world matrix, rotation and scale composed from the parent's.
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 worldInverse_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable bool stale_ = true;
+  mutable bool inverseStale_ = true;
 };
 
 /// Degrees (Z, then X, then Y about fixed axes) to a rotation.

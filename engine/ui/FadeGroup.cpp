@@ -25,9 +25,12 @@ float FadeGroup::EffectiveAlpha() const { return ChainAlpha(GetSceneObject()); }
 namespace {
 template <class F>
 void ForEachGroup(const SceneObject& object, F&& each) {
+  // Component by component rather than GetComponents: the UI walks this
+  // every frame and a list per object would allocate.
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
-    for (const FadeGroup* group : t->GetSceneObject().GetComponents<FadeGroup>()) {
-      if (group->Enabled()) each(*group);
+    for (const auto& component : t->GetSceneObject().Components()) {
+      const auto* group = dynamic_cast<const FadeGroup*>(component.get());
+      if (group && group->Enabled()) each(*group);
     }
   }
 }

@@ -32,6 +32,12 @@ bool IsTag(std::string_view inner) {
 
 std::string TextLabel::StripTags(const std::string& source) {
   std::string out;
+  StripTags(source, out);
+  return out;
+}
+
+void TextLabel::StripTags(const std::string& source, std::string& out) {
+  out.clear();
   out.reserve(source.size());
   for (size_t i = 0; i < source.size(); ++i) {
     if (source[i] == '<') {
@@ -47,7 +53,6 @@ std::string TextLabel::StripTags(const std::string& source) {
     }
     out += source[i];
   }
-  return out;
 }
 
 }  // namespace engine

@@ -27,6 +27,8 @@ class TextLabel final : public Component {
 
   /// Removes rich-text tags from `text`.
   static std::string StripTags(const std::string& text);
+  /// The same into `out` (cleared first; its memory is reused).
+  static void StripTags(const std::string& text, std::string& out);
 
   std::string text;
   /// Text height in canvas pixels.

@@ -42,7 +42,28 @@ struct UiDrawList {
   /// covers the whole window.
   glm::vec2 referenceSize{1080.0f, 1920.0f};
   std::vector<UiDrawItem> items;
-  void Clear() { items.clear(); }
+
+  /// Empties the list. The items' text strings are kept, with their memory,
+  /// for TakeText: the same labels drawn frame after frame then allocate nothing.
+  void Clear() {
+    // Last first, so that the next frame's first text takes back its own string.
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+      if (it->text.capacity() > std::string().capacity()) GiveBackText(std::move(it->text));
+    }
+    items.clear();
+  }
+  /// An empty string, with room from an earlier frame when there is one.
+  std::string TakeText() {
+    if (spareTexts_.empty()) return {};
+    std::string text = std::move(spareTexts_.back());
+    spareTexts_.pop_back();
+    text.clear();
+    return text;
+  }
+  void GiveBackText(std::string&& text) { spareTexts_.push_back(std::move(text)); }
+
+ private:
+  std::vector<std::string> spareTexts_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiDrawList.h"
@@ -24,24 +25,38 @@ UiSystem::~UiSystem() { scene_.RemoveSystem(*this); }
 
 namespace {
 
+/// Canvas pixels (x, y, w, h) everything is drawn inside when no mask is above.
+constexpr glm::vec4 kNoClip{-1e9f, -1e9f, 2e9f, 2e9f};
+
+glm::vec4 Intersect(const glm::vec4& a, const glm::vec4& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 /// Depth first over a canvas, parents before children, with the node, the
-/// multiplied alpha and whether every group so far blocks raycasts.
+/// multiplied alpha, whether every group so far blocks raycasts, and the
+/// canvas-pixel rectangle the masks above leave visible.
 template <class F>
 void Walk(const SceneObject& object, const Canvas& canvas, const UiNode& parentNode, float alpha, bool blocks,
-          F& visit) {
+          glm::vec4 clip, F& visit) {
   const bool isRoot = &object == &canvas.GetSceneObject();
   if (!isRoot && !object.ActiveSelf()) return;
   // A nested canvas is drawn as a root of its own.
   if (!isRoot && object.GetComponent<Canvas>()) return;
   const UiNode node = isRoot ? parentNode : UiLayout::Child(parentNode, object);
-  for (const FadeGroup* group : object.GetComponents<FadeGroup>()) {
-    if (!group->Enabled()) continue;
+  for (const auto& component : object.Components()) {
+    const auto* group = dynamic_cast<const FadeGroup*>(component.get());
+    if (!group || !group->Enabled()) continue;
     alpha *= group->Alpha();
     blocks = blocks && group->blocksRaycasts;
   }
-  visit(object, node, alpha, blocks);
+  for (const RectMask* mask : object.GetComponents<RectMask>()) {
+    if (mask->Enabled()) clip = Intersect(clip, node.CanvasBounds(node.rect));
+  }
+  visit(object, node, alpha, blocks, clip);
   for (const Transform* child : object.GetTransform().Children()) {
-    Walk(child->GetSceneObject(), canvas, node, alpha, blocks, visit);
+    Walk(child->GetSceneObject(), canvas, node, alpha, blocks, clip, visit);
   }
 }
 
@@ -54,7 +69,28 @@ void WalkCanvas(const Canvas& canvas, F&& visit) {
     alpha = FadeGroup::ChainAlpha(parent->GetSceneObject());
     blocks = FadeGroup::ChainBlocksRaycasts(parent->GetSceneObject());
   }
-  Walk(root, canvas, UiLayout::Root(canvas), alpha, blocks, visit);
+  Walk(root, canvas, UiLayout::Root(canvas), alpha, blocks, kNoClip, visit);
+}
+
+/// Cuts one item to `clip` (canvas pixels, scaled by `k`
+/// into the list's): false means drop the item.
+bool ClipItem(UiDrawItem& item, const glm::vec4& clip, float k) {
+  const glm::vec2 lo = glm::vec2(clip.x, clip.y) * k;
+  const glm::vec2 hi = glm::vec2(clip.x + clip.z, clip.y + clip.w) * k;
+  const bool inside = item.min.x >= lo.x && item.min.y >= lo.y && item.max.x <= hi.x && item.max.y <= hi.y;
+  if (inside) return true;
+  if (item.kind == UiDrawItem::Kind::Text || item.rotation != 0.0f || item.radialFill < 1.0f) return false;
+  const glm::vec2 mn = glm::max(item.min, lo), mx = glm::min(item.max, hi);
+  if (mx.x <= mn.x || mx.y <= mn.y) return false;
+  const glm::vec2 size = item.max - item.min;
+  const glm::vec2 uvSize = item.uvMax - item.uvMin;
+  const glm::vec2 uvMin = item.uvMin + (mn - item.min) / size * uvSize;
+  const glm::vec2 uvMax = item.uvMin + (mx - item.min) / size * uvSize;
+  item.min = mn;
+  item.max = mx;
+  item.uvMin = uvMin;
+  item.uvMax = uvMax;
+  return true;
 }
 
 /// An item covering `r` (in the node's layout frame), scaled by `k` into the list's pixels.
@@ -124,8 +160,14 @@ void AddText(const TextLabel& label, const UiNode& node, float alpha, float k, U
   glm::vec4 color = label.color;
   color.w *= alpha;
   if (color.w <= 0.0f) return;
-  std::string text = label.DisplayText();
-  if (text.empty()) return;
+  // The text goes into a string the list kept from an earlier frame, so a
+  // label drawn every frame allocates nothing.
+  std::string text = list.TakeText();
+  TextLabel::StripTags(label.text, text);
+  if (text.empty()) {
+    list.GiveBackText(std::move(text));
+    return;
+  }
   UiDrawItem item = PlaceItem(node, node.rect, k);
   item.kind = UiDrawItem::Kind::Text;
   item.color = color;
@@ -141,16 +183,73 @@ void AddText(const TextLabel& label, const UiNode& node, float alpha, float k, U
 
 }  // namespace
 
-std::vector<Canvas*> UiSystem::SortedCanvases() const {
-  std::vector<Canvas*> canvases;
-  for (Canvas* canvas : scene_.FindObjectsOfType<Canvas>()) {
-    if (canvas->Enabled() && !canvas->IsDestroyed()) canvases.push_back(canvas);
+void UiSystem::OnComponentAdded(Component& component) {
+  if (auto* canvas = dynamic_cast<Canvas*>(&component)) {
+    canvases_.push_back(canvas);
+  } else if (auto* slider = dynamic_cast<Slider*>(&component)) {
+    sliders_.push_back(slider);
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+}
+
+void UiSystem::OnComponentDestroyed(Component& component) {
+  if (auto* canvas = dynamic_cast<Canvas*>(&component)) {
+    std::erase(canvases_, canvas);
+    std::erase(sorted_, canvas);
+  } else if (auto* slider = dynamic_cast<Slider*>(&component)) {
+    std::erase(sliders_, slider);
+  }
+}
+
+bool UiSystem::InTreeOrder(const SceneObject& a, const SceneObject& b) const {
+  auto chain = [](const SceneObject& o, std::vector<const SceneObject*>& out) {
+    out.clear();
+    for (const Transform* t = &o.GetTransform(); t; t = t->Parent()) out.push_back(&t->GetSceneObject());
+  };
+  chain(a, chainA_);
+  chain(b, chainB_);
+  // Walk down from the roots to where the two paths part.
+  size_t i = chainA_.size(), j = chainB_.size();
+  while (i > 0 && j > 0 && chainA_[i - 1] == chainB_[j - 1]) {
+    --i;
+    --j;
+  }
+  if (i == 0 || j == 0) return i == 0 && j > 0;  // an ancestor comes before what is below it
+  const SceneObject* x = chainA_[i - 1];
+  const SceneObject* y = chainB_[j - 1];
+  const Transform* parent = x->GetTransform().Parent();
+  const std::vector<Transform*>& siblings = parent ? parent->Children() : scene_.Roots();
+  for (const Transform* t : siblings) {
+    if (&t->GetSceneObject() == x) return true;
+    if (&t->GetSceneObject() == y) return false;
+  }
+  return false;
+}
+
+const std::vector<Canvas*>& UiSystem::SortedCanvases() const {
+  sorted_.clear();
+  for (Canvas* canvas : canvases_) {
+    if (canvas->Enabled() && !canvas->IsDestroyed() && canvas->GetSceneObject().ActiveInHierarchy()) {
+      sorted_.push_back(canvas);
+    }
+  }
+  // World space first, then by sorting order, ties in scene order. An
+  // insertion sort: a handful of canvases, stable, and no scratch memory.
+  auto before = [this](const Canvas* a, const Canvas* b) {
     if (a->IsWorldSpace() != b->IsWorldSpace()) return a->IsWorldSpace();
-    return a->sortingOrder < b->sortingOrder;
-  });
-  return canvases;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    if (&a->GetSceneObject() == &b->GetSceneObject()) return false;  // keep component order
+    return InTreeOrder(a->GetSceneObject(), b->GetSceneObject());
+  };
+  for (size_t i = 1; i < sorted_.size(); ++i) {
+    Canvas* moving = sorted_[i];
+    size_t j = i;
+    while (j > 0 && before(moving, sorted_[j - 1])) {
+      sorted_[j] = sorted_[j - 1];
+      --j;
+    }
+    sorted_[j] = moving;
+  }
+  return sorted_;
 }
 
 void UiSystem::Render() {
@@ -158,13 +257,15 @@ void UiSystem::Render() {
   if (input.GetPointerDownIgnoringCapture()) {
     if (Button* button = ButtonAt(input.PointerPosition())) button->Click();
   }
-  for (Slider* slider : scene_.FindObjectsOfType<Slider>()) slider->UpdateFill();
+  for (Slider* slider : sliders_) {
+    if (slider->GetSceneObject().ActiveInHierarchy()) slider->UpdateFill();
+  }
   if (drawList_) BuildDrawList(*drawList_);
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) const {
   list.Clear();
-  const std::vector<Canvas*> canvases = SortedCanvases();
+  const std::vector<Canvas*>& canvases = SortedCanvases();
   // The list's screen pixels are those of the first screen-space canvas.
   float listScale = 0.0f;
   for (const Canvas* canvas : canvases) {
@@ -188,8 +289,9 @@ void UiSystem::BuildDrawList(UiDrawList& list) const {
     } else {
       k = canvas->ScreenScale() / listScale;
     }
-    WalkCanvas(*canvas, [&](const SceneObject& object, const UiNode& node, float alpha, bool) {
-      if (alpha <= 0.0f) return;
+    WalkCanvas(*canvas, [&](const SceneObject& object, const UiNode& node, float alpha, bool, const glm::vec4& clip) {
+      if (alpha <= 0.0f || clip.z <= 0.0f || clip.w <= 0.0f) return;
+      const size_t first = list.items.size();
       for (const auto& component : object.Components()) {
         if (!component->Enabled() || component->IsDestroyed()) continue;
         if (const auto* image = dynamic_cast<const Image*>(component.get())) {
@@ -198,6 +300,15 @@ void UiSystem::BuildDrawList(UiDrawList& list) const {
           AddText(*label, node, alpha, k, list, base);
         }
       }
+      if (clip == kNoClip || base.worldSpace) return;
+      size_t kept = first;
+      for (size_t i = first; i < list.items.size(); ++i) {
+        if (ClipItem(list.items[i], clip, k)) {
+          if (kept != i) list.items[kept] = std::move(list.items[i]);
+          ++kept;
+        }
+      }
+      list.items.resize(kept);
     });
   }
 }
@@ -208,8 +319,9 @@ Button* UiSystem::ButtonAt(glm::vec2 windowPoint) const {
   for (const Canvas* canvas : SortedCanvases()) {
     if (canvas->IsWorldSpace()) continue;
     const glm::vec2 point = windowPoint / canvas->ScreenScale();
-    WalkCanvas(*canvas, [&](const SceneObject& object, const UiNode& node, float, bool blocks) {
+    WalkCanvas(*canvas, [&](const SceneObject& object, const UiNode& node, float, bool blocks, const glm::vec4& clip) {
       if (!blocks) return;
+      if (point.x < clip.x || point.y < clip.y || point.x > clip.x + clip.z || point.y > clip.y + clip.w) return;
       bool target = false;
       for (const auto& component : object.Components()) {
         if (!component->Enabled() || component->IsDestroyed()) continue;

@@ -12,6 +12,7 @@ class Button;
 class Canvas;
 class Scene;
 class SceneObject;
+class Slider;
 struct UiDrawList;
 
 /// Lays out and draws every active canvas, and sends pointer presses to
@@ -43,6 +44,8 @@ class UiSystem final : public SceneSystem {
   UiSystem& operator=(const UiSystem&) = delete;
 
   void Render() override;
+  void OnComponentAdded(Component& component) override;
+  void OnComponentDestroyed(Component& component) override;
 
   /// Clicks the Button on `buttonObject` as a press would, if it is
   /// interactable (the headless runner's click). Returns whether it ran.
@@ -59,10 +62,19 @@ class UiSystem final : public SceneSystem {
   Button* ButtonAt(glm::vec2 windowPoint) const;
 
  private:
-  std::vector<Canvas*> SortedCanvases() const;
+  /// The live canvases of active objects, in draw order (refilled per call).
+  const std::vector<Canvas*>& SortedCanvases() const;
+  /// Whether `a` comes before `b` in a depth-first walk of the scene.
+  bool InTreeOrder(const SceneObject& a, const SceneObject& b) const;
 
   Scene& scene_;
   UiDrawList* drawList_;
+  // Kept as components come and go, in creation order.
+  std::vector<Canvas*> canvases_;
+  std::vector<Slider*> sliders_;
+  // Reused every frame, so laying out and drawing allocates nothing.
+  mutable std::vector<Canvas*> sorted_;
+  mutable std::vector<const SceneObject*> chainA_, chainB_;
 };
 
 }  // namespace engine

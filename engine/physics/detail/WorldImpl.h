@@ -113,8 +113,8 @@ struct BodyState {
   /// The body on the direct parent object, if any (it comes first in writeOrder).
   BodyState* parentBody = nullptr;
   /// The object's world pose and the parent's, as composed in the current
-  /// pass from local poses: one multiply per bone instead of walking the
-  /// chain (Transform recomputes world poses from the root on every read).
+  /// pass from local poses: one multiply per bone, and no refresh of the
+  /// transforms' caches in the middle of writing them back.
   glm::vec3 worldPosition{0.0f};
   glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 worldScale{1.0f};

@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -100,11 +102,21 @@ WriterReport RunAndKill(const std::filesystem::path& file, int lifeMicroseconds,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  const std::string binary = writerBinary.string();
-  const std::string fileArg = file.string();
-  char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>(fileArg.c_str()), nullptr};
+  // A cross build's writer runs under the same emulator as the tests
+  // (RAGNAP_TEST_EMULATOR: its words joined by '|'); nothing starts it by itself.
+  std::vector<std::string> words;
+  for (std::string_view rest = RAGNAP_TEST_EMULATOR; !rest.empty();) {
+    const size_t bar = std::min(rest.find('|'), rest.size());
+    words.emplace_back(rest.substr(0, bar));
+    rest.remove_prefix(std::min(bar + 1, rest.size()));
+  }
+  words.push_back(writerBinary.string());
+  words.push_back(file.string());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t pid = -1;
-  const int spawnError = ::posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, environ);
+  const int spawnError = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[1]);
   if (spawnError != 0) {

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The product's CPU: cross-builds ragnap for 64-bit Arm (Debian's cross
+# compiler and :arm64 libraries) and runs the test suite under qemu-aarch64.
+# GL tests draw with Mesa's softpipe (llvmpipe crashes under qemu 7.2) in
+# SDL's offscreen driver. Then plays every level script on both CPUs and
+# compares the traces (scripts/compare_traces.py).
+# Usage: scripts/arm64.sh [x86-64 ragnap to compare with]   (JOBS=N limits the build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  crossbuild-essential-arm64 qemu-user
+  libbullet-dev:arm64 libsdl2-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libstb-dev:arm64
+  libspdlog-dev:arm64 libfmt-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+  libgl1-mesa-dri:arm64 libegl-mesa0:arm64
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "ragnap arm64: installing ${missing[*]}" >&2
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  dpkg --print-foreign-architectures | grep -qx arm64 || $sudo dpkg --add-architecture arm64
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake --preset arm64 >/dev/null
+cmake --build --preset arm64 -j "${JOBS:-$(nproc)}"
+
+# No display: the hidden GL windows of the tests use SDL's offscreen driver (EGL).
+export GALLIUM_DRIVER=softpipe
+unset DISPLAY WAYLAND_DISPLAY
+# The suite's verdict waits until the traces are compared too.
+suite=0
+ctest --preset arm64 -j "${JOBS:-$(nproc)}" >build/arm64/ctest.log 2>&1 || suite=$?
+sed -n '/tests passed/,$p' build/arm64/ctest.log
+result=$(grep -E "tests passed" build/arm64/ctest.log || true)
+echo "arm64 suite (qemu-aarch64): ${result:-no result line (see build/arm64/ctest.log)}"
+
+traces=0
+x86="${1:-build/debug/app/ragnap}"
+if [ -x "$x86" ]; then
+  python3 scripts/compare_traces.py --x86 "$x86" --arm64 build/arm64/app/ragnap tests/levels/*.json || traces=$?
+else
+  echo "arm64: no x86-64 ragnap at $x86; traces not compared"
+fi
+[ "$suite" -eq 0 ] && [ "$traces" -eq 0 ]
