@@ -263,7 +263,11 @@ void WorldImpl::RebuildBody(BodyState& b) {
   const bool wasKinematic = b.builtKinematic;
   ApplyBodySettings(b);
   if (kinematic) {
-    b.rb->forceActivationState(DISABLE_DEACTIVATION);
+    // Allowed to rest: Bullet puts a kinematic body that has not moved for a
+    // while to sleep, and an awake one keeps everything touching it awake
+    // (a ragdoll lying on a bed would never rest). Every move wakes it (Sync).
+    b.rb->forceActivationState(ACTIVE_TAG);
+    b.rb->setDeactivationTime(0.0f);
   } else {
     if (wasKinematic) {
       // A kinematic body's velocity is Bullet's estimate of its motion; the
@@ -354,6 +358,7 @@ void WorldImpl::PushTransforms() {
         // pushes what it meets; the target is written back after the step.
         if (moved) b.rb->setInterpolationWorldTransform(ToBt(position, rotation));
         b.rb->setWorldTransform(target);
+        b.rb->activate(true);
         if (moved && !b.hasMovePosition && !b.hasMoveRotation) b.rb->setInterpolationWorldTransform(target);
       }
     }

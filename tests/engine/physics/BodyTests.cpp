@@ -91,6 +91,41 @@ TEST(RigidBodies, BodyAtRestFallsAsleepWithinAFewSeconds) {
   EXPECT_FALSE(body.IsSleeping());
 }
 
+// A bed or a platform that game code leaves alone must not keep what lies on
+// it awake (the whole ragdoll would be simulated every step); moving it again
+// wakes what it carries, and it pushes as before.
+TEST(RigidBodies, BodiesOnAnUnmovedKinematicBodySleepAndItsMoveWakesThem) {
+  struct Case {
+    const char* name;
+    bool byMove;  // MovePosition, else a transform written by game code
+  };
+  for (const Case c : {Case{"move", true}, Case{"teleport", false}}) {
+    TestWorld w;
+    w.CreateFloor();
+    SceneObject& platform = w.AddBox("Platform", {0, 0.5f, 0}, {4, 0.2f, 4});
+    RigidBody& bed = *platform.GetComponent<RigidBody>();
+    bed.SetKinematic(true);
+    SceneObject& box = w.AddBox("Box", {0, 1.2f, 0}, glm::vec3(0.4f));
+    RigidBody& body = *box.GetComponent<RigidBody>();
+    w.StepSeconds(5.0f);
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(body.IsSleeping());
+    EXPECT_FALSE(bed.IsSleeping()) << "a kinematic body never reports sleep";
+    const glm::vec3 before = box.GetTransform().Position();
+    for (int i = 0; i < 25; ++i) {
+      const glm::vec3 next = platform.GetTransform().Position() + glm::vec3(0, 0.01f, 0);
+      if (c.byMove) {
+        bed.MovePosition(next);
+      } else {
+        platform.GetTransform().SetPosition(next);
+      }
+      w.Step();
+    }
+    EXPECT_FALSE(body.IsSleeping());
+    EXPECT_GT(box.GetTransform().Position().y, before.y + 0.15f) << "carried up";
+  }
+}
+
 TEST(RigidBodies, GravityFlagTakesEffectAtTheNextStep) {
   TestWorld w;
   SceneObject& ball = w.AddSphere("Ball", {0, 10, 0});
