@@ -2,12 +2,26 @@
 // a level, and start-up to the first frame.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <stdlib.h>
 
 #include "engine/platform/Log.h"
 #include "game/GameRuntime.h"
 #include "game/core/GameManager.h"
+#include "game/effects/DrawWithMovement.h"
+
+// Heap allocations made by this process, to show a per-frame path takes none.
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,7 +59,31 @@ void LevelFrame(benchmark::State& state) {
   for (auto _ : state) runtime->Frame(1.0f / 60.0f);
   state.SetLabel(game::GameManager::instance->CurrentScenePrefab()->Name());
 }
-BENCHMARK(LevelFrame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelFrame)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+/// The snow level's probe painting one trail mark (its raycast and the two
+/// full-map passes as issued; the null renderer draws nothing), on its own.
+/// "allocs" counts heap allocations per mark: it must stay 0.
+void SnowTrailMark(benchmark::State& state) {
+  DataDir data;
+  auto runtime = Boot(data, 6);
+  if (!runtime) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) runtime->Frame(1.0f / 60.0f);
+  auto* painter = runtime->Scene().FindObjectOfType<game::DrawWithMovement>();
+  if (!painter) {
+    state.SkipWithError("level 7 has no DrawWithMovement: is it still the snow level?");
+    return;
+  }
+  const long before = gAllocations.load();
+  for (auto _ : state) painter->Update();
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+  state.SetLabel(game::GameManager::instance->CurrentScenePrefab()->Name());
+}
+BENCHMARK(SnowTrailMark)->Unit(benchmark::kMicrosecond);
 
 /// Replacing the level: destroy the old instance, build the new one, first frame.
 void LevelPreparation(benchmark::State& state) {
