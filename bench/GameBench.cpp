@@ -11,6 +11,10 @@
 
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/LevelDriver.h"
+#include "engine/platform/Log.h"
+#include "game/GameRuntime.h"
+#include "game/core/GameManager.h"
+#include "game/effects/DrawWithMovement.h"
 
 namespace {
 
@@ -95,6 +99,29 @@ void Resting(benchmark::State& state, const std::string& prefab) {
   }
   Report(state, alloc_count::Count() - before, frames);
 }
+/// The snow level's probe painting one trail mark (its raycast and the two
+/// full-map passes as issued; the null renderer draws nothing), on its own.
+/// "allocs" counts heap allocations per mark: it must stay 0.
+void SnowTrailMark(benchmark::State& state) {
+  std::string error;
+  auto driver = LevelDriver::Create(kContent, error);
+  if (!driver || !driver->StartLevel("levels/snow.json", error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  driver->Frames(60);
+  auto* painter = driver->Runtime().Scene().FindObjectOfType<game::DrawWithMovement>();
+  if (!painter) {
+    state.SkipWithError("levels/snow.json has no DrawWithMovement");
+    return;
+  }
+  const long before = alloc_count::Count();
+  for (auto _ : state) painter->Update();
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(alloc_count::Count() - before), benchmark::Counter::kAvgIterations);
+  state.SetLabel(game::GameManager::instance->CurrentScenePrefab()->Name());
+}
+BENCHMARK(SnowTrailMark)->Unit(benchmark::kMicrosecond);
 
 /// Replacing the level: destroy the old instance, build the new one, first frame.
 void LevelPreparation(benchmark::State& state) {

@@ -22,6 +22,8 @@ void DrawWithMouse::Reflect(engine::FieldVisitor& v) {
 }
 
 void DrawWithMouse::Start() {
+  // A level cannot point at the main scene's camera; unset means that one.
+  if (!_camera) _camera = engine::Camera::Main(GetScene());
   _drawMaterial = SplatMap::MakeDrawMaterial(_drawShader);
   if (auto* renderer = GetSceneObject().GetComponent<engine::MeshRenderer>()) {
     _snowMaterial = &renderer->GetMaterial();

@@ -24,6 +24,7 @@ class DrawWithMouse : public engine::Behaviour {
   /// Top-left screen square the debug view of the map fills, in pixels.
   static constexpr float kDebugSize = 256.0f;
 
+  /// Unset: the main camera, taken before the first frame.
   engine::Ref<engine::Camera> _camera;
   /// The paint shader (a content path such as "shaders/snow_paint").
   std::string _drawShader;
