@@ -6,9 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/LevelDriver.h"
 
@@ -18,34 +15,16 @@ using game::testing::LevelDriver;
 
 const char* const kContent = RAGNAP_SOURCE_DIR "/content";
 
-std::vector<std::string> CatalogueLevels() {
-  std::ifstream in(std::string(kContent) + "/catalogue.json");
-  const nlohmann::json catalogue = nlohmann::json::parse(in, nullptr, false, true);
-  std::vector<std::string> out;
-  if (!catalogue.is_object()) return out;
-  for (const auto& set : catalogue.value("sets", nlohmann::json::array())) {
-    for (const auto& level : set.value("Levels", nlohmann::json::array())) out.push_back(level.value("levelPrefab", ""));
-  }
-  return out;
-}
-
-/// The first bone called `name` under the level, as a path from the level root.
-std::string BonePath(engine::SceneObject& level, const std::string& name) {
-  std::string found;
-  level.VisitSubtree(false, [&](const engine::SceneObject& o) {
-    if (o.Name() != name || !o.GetComponent<engine::RigidBody>()) return true;
-    std::string path = o.Name();
-    for (const engine::Transform* t = o.GetTransform().Parent(); t && &t->GetSceneObject() != &level; t = t->Parent()) {
-      path = t->GetSceneObject().Name() + "/" + path;
-    }
-    found = path;
-    return false;
-  });
-  return found;
-}
-
-void Report(benchmark::State& state, long allocations, long frames) {
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+/// Time per frame from the timed loop; allocations per frame from `frame`
+/// run 300 more times outside it (the benchmark library allocates a little
+/// of its own around the loop).
+template <class F>
+void Report(benchmark::State& state, long frames, F&& frame) {
+  constexpr int kCounted = 300;
+  const long before = alloc_count::Count();
+  for (int i = 0; i < kCounted; ++i) frame();
+  const long allocations = alloc_count::Count() - before;
+  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / kCounted);
   state.counters["s/frame"] =
       benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -58,20 +37,17 @@ void Dragging(benchmark::State& state, const std::string& prefab) {
     state.SkipWithError(error.c_str());
     return;
   }
-  std::string hand = BonePath(*driver->Level(), "Hand");
-  if (hand.empty()) hand = BonePath(*driver->Level(), "Hips");
-  if (!driver->Grab(hand, error)) {
+  if (!driver->GrabHand(error)) {
     state.SkipWithError(error.c_str());
     return;
   }
   for (int i = 0; i < 60; ++i) driver->DragFrame();
   long frames = 0;
-  const long before = alloc_count::Count();
   for (auto _ : state) {
     driver->DragFrame();
     ++frames;
   }
-  Report(state, alloc_count::Count() - before, frames);
+  Report(state, frames, [&] { driver->DragFrame(); });
 }
 
 /// Frames once the whole level sleeps.
@@ -88,12 +64,11 @@ void Resting(benchmark::State& state, const std::string& prefab) {
   }
   driver->Frames(60);
   long frames = 0;
-  const long before = alloc_count::Count();
   for (auto _ : state) {
     driver->Frame();
     ++frames;
   }
-  Report(state, alloc_count::Count() - before, frames);
+  Report(state, frames, [&] { driver->Frame(); });
 }
 
 /// Replacing the level: destroy the old instance, build the new one, first frame.
@@ -130,9 +105,8 @@ BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const std::string& prefab : CatalogueLevels()) {
-    const auto slash = prefab.find_last_of('/');
-    const std::string stem = prefab.substr(slash + 1, prefab.find_last_of('.') - slash - 1);
+  for (const std::string& prefab : LevelDriver::CatalogueLevels(kContent)) {
+    const std::string stem = LevelDriver::Stem(prefab);
     benchmark::RegisterBenchmark(("Dragging/" + stem).c_str(), Dragging, prefab)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Resting/" + stem).c_str(), Resting, prefab)->Unit(benchmark::kMicrosecond);
   }

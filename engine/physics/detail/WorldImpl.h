@@ -163,6 +163,18 @@ struct PairState {
 };
 using PairKey = std::pair<uint64_t, uint64_t>;
 
+/// A trigger or contact event waiting to be sent after a step.
+struct PhysicsEvent {
+  enum class Kind { TriggerExit, TriggerEnter, Contact };
+  Kind kind = Kind::Contact;
+  PairState pair;
+  // The colliders as handles: callbacks may remove either before its turn.
+  Collider* first = nullptr;
+  Collider* second = nullptr;
+  std::weak_ptr<void> firstLife;
+  std::weak_ptr<void> secondLife;
+};
+
 /// Rejects pairs the groups exclude and pairs within one body.
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -198,9 +210,14 @@ struct WorldImpl {
   /// first point appeared: the solver slows a body before it touches, so a
   /// contact reports the approach it came in with. Sorted by key.
   std::vector<std::pair<PairKey, glm::vec3>> approach;
-  // Reused every step so that collecting events allocates nothing.
+  // Reused every step so that collecting and sending events allocates nothing.
   std::vector<std::pair<PairKey, PairState>> scratchTouching;
   std::vector<std::pair<PairKey, glm::vec3>> scratchApproach;
+  std::vector<std::pair<PairKey, PairState>> sortScratchTouching;
+  std::vector<std::pair<PairKey, glm::vec3>> sortScratchApproach;
+  std::vector<PhysicsEvent> scratchEvents;
+  std::vector<PhysicsEvent> sortScratchEvents;
+  std::vector<std::pair<Component*, std::weak_ptr<void>>> listeners;
   float stepSeconds = 0.02f;
 
   // Registration.
