@@ -65,6 +65,9 @@ WorldImpl::WorldImpl(PhysicsWorld& ownerWorld, Scene& ownerScene) : owner(ownerW
   // limb should come to rest soon after it stops, and the drag controller's
   // second pulse marks exactly that moment. Bullet keeps this as a global.
   gDeactivationTime = 1.0f;
+  // Bounds are refreshed for what is awake; whatever moves while asleep (a
+  // static collider, a teleported body) has its own refreshed where it moves.
+  world.setForceUpdateAllAabbs(false);
 }
 
 WorldImpl::~WorldImpl() {

@@ -122,6 +122,10 @@ void WorldImpl::PlaceColliderObject(ColliderState& c) {
     mask = c.owner ? kMaskBodyTrigger : kMaskStaticTrigger;
   }
   world.addCollisionObject(c.object.get(), group, mask);
+  // A static solid sleeps, as Bullet's own static bodies do: Bullet then
+  // skips its pairs with sleeping bodies (a resting scene costs next to
+  // nothing), while anything awake still meets it.
+  if (!c.owner && !c.build.trigger) c.object->setActivationState(ISLAND_SLEEPING);
   c.objectInWorld = true;
 }
 
@@ -205,6 +209,8 @@ void WorldImpl::CheckColliders() {
     c.local = ToBt(c.build.position, c.build.rotation) * shapeOffset;
     if (!c.owner) {
       c.object->setWorldTransform(c.local);
+      // Asleep, its bounds are not refreshed by the step.
+      world.updateSingleAabb(c.object.get());
     } else if (!c.build.trigger && !(oldLocal == c.local)) {
       DetachBody(*c.owner);
     }
@@ -345,6 +351,7 @@ void WorldImpl::PushTransforms() {
         // Teleport: no sweep, velocity kept.
         b.rb->setCenterOfMassTransform(target);
         b.rb->activate(true);
+        world.updateSingleAabb(b.rb.get());
         b.hasMovePosition = b.hasMoveRotation = false;
       } else {
         // Kinematic. A transform written by game code is a teleport (no
@@ -367,6 +374,13 @@ void WorldImpl::PushTransforms() {
 void WorldImpl::WriteBack() {
   for (BodyState* b : writeOrder) {
     Transform& t = b->body->GetTransform();
+    if (b->inWorld && b->Dynamic() && !b->rb->isActive() && !b->hasMovePosition && !b->hasMoveRotation) {
+      // Asleep, the body has not moved; nor has its transform, unless
+      // something above it moved (then the body's world pose is what must
+      // be kept, and it is written like an awake one).
+      ComposePose(*b);
+      if (b->worldPosition == b->syncedPosition && b->worldRotation == b->syncedRotation) continue;
+    }
     const bool write = b->inWorld && (b->Dynamic() || b->hasMovePosition || b->hasMoveRotation);
     if (!write) {
       // Not moved by the physics, but maybe by a parent that was.
