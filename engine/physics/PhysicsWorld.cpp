@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/physics/SpringJoint.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/Scene.h"
 
@@ -174,9 +175,12 @@ void WorldImpl::AddJoint(Joint& joint) {
   if (joint.state_) return;
   auto state = std::make_unique<JointState>();
   state->joint = &joint;
+  state->spring = dynamic_cast<SpringJoint*>(&joint);
   state->id = nextId++;
   joint.state_ = state.get();
   joints.push_back(std::move(state));
+  // Its own body is looked up with the rest of the structure.
+  structureDirty = true;
 }
 
 void WorldImpl::RemoveJoint(Joint& joint) {

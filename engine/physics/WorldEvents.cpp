@@ -66,6 +66,10 @@ void WorldImpl::CollectAndSendEvents() {
     const auto* proxy0 = static_cast<const Proxy*>(manifold->getBody0()->getUserPointer());
     const auto* proxy1 = static_cast<const Proxy*>(manifold->getBody1()->getUserPointer());
     if (!proxy0 || !proxy1) continue;
+    // Both sides asleep (a static solid sleeps too): Bullet has not touched
+    // this manifold; its touching pairs are carried over below, like the
+    // pairs Bullet itself skips.
+    if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive()) continue;
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       ColliderState* c0 = proxy0->ColliderAt(point.m_index0);
@@ -133,7 +137,16 @@ void WorldImpl::CollectAndSendEvents() {
     }
     if (pair.trigger) add(PhysicsEvent::Kind::TriggerExit, pair);
   }
-  if (now.size() != nowCount) std::inplace_merge(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(nowCount), now.end(), byKey);
+  if (now.size() != nowCount) {
+    // Merged through the kept scratch vector (std::inplace_merge would ask the heap for a buffer).
+    std::vector<std::pair<PairKey, PairState>>& merged = sortScratchTouching;
+    merged.resize(now.size());
+    std::merge(std::make_move_iterator(now.begin()),
+               std::make_move_iterator(now.begin() + static_cast<std::ptrdiff_t>(nowCount)),
+               std::make_move_iterator(now.begin() + static_cast<std::ptrdiff_t>(nowCount)),
+               std::make_move_iterator(now.end()), merged.begin(), byKey);
+    now.swap(merged);
+  }
   size_t t = 0;
   for (const auto& [key, pair] : now) {
     while (t < touching.size() && touching[t].first < key) ++t;

@@ -28,7 +28,7 @@ namespace {
 /// multiplied alpha and whether every group so far blocks raycasts.
 template <class F>
 void Walk(const SceneObject& object, const Canvas& canvas, const UiNode& parentNode, float alpha, bool blocks,
-          F& visit) {
+          bool skipInvisible, F& visit) {
   const bool isRoot = &object == &canvas.GetSceneObject();
   if (!isRoot && !object.ActiveSelf()) return;
   // A nested canvas is drawn as a root of its own.
@@ -40,14 +40,18 @@ void Walk(const SceneObject& object, const Canvas& canvas, const UiNode& parentN
     alpha *= group->Alpha();
     blocks = blocks && group->blocksRaycasts;
   }
+  // Alpha multiplies down: below a faded-out group nothing shows.
+  if (skipInvisible && alpha <= 0.0f) return;
   visit(object, node, alpha, blocks);
   for (const Transform* child : object.GetTransform().Children()) {
-    Walk(child->GetSceneObject(), canvas, node, alpha, blocks, visit);
+    Walk(child->GetSceneObject(), canvas, node, alpha, blocks, skipInvisible, visit);
   }
 }
 
+/// Every object of the canvas with its layout; `skipInvisible` leaves out
+/// subtrees faded to nothing (drawing does; presses still meet them).
 template <class F>
-void WalkCanvas(const Canvas& canvas, F&& visit) {
+void WalkCanvas(const Canvas& canvas, bool skipInvisible, F&& visit) {
   const SceneObject& root = canvas.GetSceneObject();
   float alpha = 1.0f;
   bool blocks = true;
@@ -55,7 +59,7 @@ void WalkCanvas(const Canvas& canvas, F&& visit) {
     alpha = FadeGroup::ChainAlpha(parent->GetSceneObject());
     blocks = FadeGroup::ChainBlocksRaycasts(parent->GetSceneObject());
   }
-  Walk(root, canvas, UiLayout::Root(canvas), alpha, blocks, visit);
+  Walk(root, canvas, UiLayout::Root(canvas), alpha, blocks, skipInvisible, visit);
 }
 
 /// An item covering `r` (in the node's layout frame), scaled by `k` into the list's pixels.
@@ -254,7 +258,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) const {
     } else {
       k = canvas->ScreenScale() / listScale;
     }
-    WalkCanvas(*canvas, [&](const SceneObject& object, const UiNode& node, float alpha, bool) {
+    WalkCanvas(*canvas, true, [&](const SceneObject& object, const UiNode& node, float alpha, bool) {
       if (alpha <= 0.0f) return;
       for (const auto& component : object.Components()) {
         if (!component->Enabled() || component->IsDestroyed()) continue;
@@ -274,7 +278,7 @@ Button* UiSystem::ButtonAt(glm::vec2 windowPoint) const {
   for (const Canvas* canvas : SortedCanvases()) {
     if (canvas->IsWorldSpace()) continue;
     const glm::vec2 point = windowPoint / canvas->ScreenScale();
-    WalkCanvas(*canvas, [&](const SceneObject& object, const UiNode& node, float, bool blocks) {
+    WalkCanvas(*canvas, false, [&](const SceneObject& object, const UiNode& node, float, bool blocks) {
       if (!blocks) return;
       bool target = false;
       for (const auto& component : object.Components()) {

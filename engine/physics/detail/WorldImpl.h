@@ -112,6 +112,10 @@ struct BodyState {
   int depth = 0;
   /// The body on the direct parent object, if any (it comes first in writeOrder).
   BodyState* parentBody = nullptr;
+  /// The nearest body above it (on the parent or further up), if any.
+  BodyState* ancestorBody = nullptr;
+  /// Written back to its transform in the current WriteBack pass.
+  bool written = false;
   /// The object's world pose and the parent's, as composed in the current
   /// pass from local poses: one multiply per bone, and no refresh of the
   /// transforms' caches in the middle of writing them back.
@@ -132,6 +136,10 @@ struct BodyState {
 
 struct JointState {
   Joint* joint = nullptr;
+  /// The joint as a spring joint (our own force), or null: fixed at creation.
+  SpringJoint* spring = nullptr;
+  /// The body on the joint's own object, found again whenever the structure changes.
+  RigidBody* own = nullptr;
   uint64_t id = 0;
   std::unique_ptr<btTypedConstraint> constraint;
   /// Connected bodies as built; `b` null with `connected` means the world.
