@@ -52,16 +52,23 @@ std::filesystem::path DefaultDataDir() {
   return path;
 }
 
+/// How the window draws: multisampling and the sun's shadow map size.
+struct Graphics {
+  int msaa = 4;
+  int shadowMap = engine::GlesBackend::kDefaultShadowMapSize;
+};
+
 int Play(const std::filesystem::path& content, std::filesystem::path dataDir, const std::filesystem::path& remote,
-         const std::string& record) {
+         const Graphics& graphics, const std::string& record) {
   engine::SdlAppOptions options;
+  options.msaaSamples = graphics.msaa;
   std::string error;
   auto app = engine::SdlApp::Open(options, error);
   if (!app) {
     std::fprintf(stderr, "ragnap: %s\n", error.c_str());
     return 1;
   }
-  auto backend = engine::GlesBackend::Create(content, error);
+  auto backend = engine::GlesBackend::Create(content, error, graphics.shadowMap);
   if (!backend) {
     std::fprintf(stderr, "ragnap: %s\n", error.c_str());
     return 1;
@@ -105,7 +112,7 @@ int Play(const std::filesystem::path& content, std::filesystem::path dataDir, co
 
 int Headless(const std::filesystem::path& content, const std::filesystem::path& dataDir,
              const std::filesystem::path& remote, const std::string& scriptPath, const std::string& tracePath,
-             const std::string& screenshot, int frames) {
+             const std::string& screenshot, int frames, const Graphics& graphics) {
   nlohmann::json json;
   game::Script script;
   std::string error;
@@ -136,6 +143,8 @@ int Headless(const std::filesystem::path& content, const std::filesystem::path& 
   options.screenshotPath = screenshot;
   options.screenshotFrame = scriptPath.empty() ? 0 : frames;
   options.drawPixels = !screenshot.empty();
+  options.msaaSamples = graphics.msaa;
+  options.shadowMapSize = graphics.shadowMap;
   const int code = game::HeadlessRunner::Run(script, options, error);
   if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
   return code;
@@ -164,6 +173,13 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot, "save frame --frames (or the last one) as a PNG; needs a display");
   cli.add_option("--frames", frames, "the frame to save with --screenshot");
   cli.add_option("--record", record, "window: write the session's input as a headless script (replay it with --script)");
+  Graphics graphics;
+  cli.add_option("--msaa", graphics.msaa, "samples per pixel of the window (0: no multisampling)")
+      ->capture_default_str()
+      ->check(CLI::IsMember({0, 2, 4, 8}));
+  cli.add_option("--shadow-map", graphics.shadowMap, "the sun's shadow map, texels a side")
+      ->capture_default_str()
+      ->check(CLI::Range(256, 8192));
 
   CLI::App* check = cli.add_subcommand("check", "validate every content file");
   std::string checkDir;
@@ -195,7 +211,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ragnap: --headless needs --script (or --screenshot)\n");
       return 2;
     }
-    return Headless(content, dataDir, remote, script, trace, screenshot, frames);
+    return Headless(content, dataDir, remote, script, trace, screenshot, frames, graphics);
   }
-  return Play(content, dataDir, remote, record);
+  return Play(content, dataDir, remote, graphics, record);
 }

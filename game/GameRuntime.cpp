@@ -41,6 +41,7 @@ GameRuntime::GameRuntime(GameOptions options, std::unique_ptr<engine::RenderBack
   scene_.SetSettings(&settings_);
   // Headless, nothing is drawn: collecting what would be is wasted work.
   renderer_.SetCollectWithoutPixels(false);
+  if (!renderer_.Backend().DrawsPixels()) ui_.SetDrawList(nullptr);
 }
 
 std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::string& error) {

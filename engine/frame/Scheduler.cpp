@@ -187,6 +187,13 @@ void Scheduler::RunEndOfFrame() {
 
 void Scheduler::CallLater(Behaviour& host, float seconds, std::function<void()> method) {
   calls_.push_back({&host, time_.time + seconds, time_.frameCount, nextOrder_++, std::move(method)});
+  ReserveDue();
+}
+
+void Scheduler::ReserveDue() {
+  // Room for every pending call to fall due at once, made now rather than
+  // in the frame the first one fires (a frame should not allocate).
+  if (dueCalls_.capacity() < calls_.size()) dueCalls_.reserve(calls_.capacity());
 }
 
 void Scheduler::CallMethodLater(Behaviour& host, float seconds, MethodThunk invoke, const void* method,
@@ -196,6 +203,7 @@ void Scheduler::CallMethodLater(Behaviour& host, float seconds, MethodThunk invo
   call.thunk = invoke;
   std::memcpy(call.methodBytes, method, size);
   calls_.push_back(std::move(call));
+  ReserveDue();
 }
 
 void Scheduler::CancelCalls(Behaviour& host) {

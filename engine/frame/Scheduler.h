@@ -66,6 +66,7 @@ class Scheduler {
   };
 
   void Resume(Routine::Handle handle);
+  void ReserveDue();
   void RunBatch(std::vector<Routine::Handle>& queue, bool (*due)(const Routine::promise_type&, const Time&));
   void Forget(Routine::Handle handle);
   void FreeStopped();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/physics/SpringJoint.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/Scene.h"
 
@@ -65,6 +66,9 @@ WorldImpl::WorldImpl(PhysicsWorld& ownerWorld, Scene& ownerScene) : owner(ownerW
   // limb should come to rest soon after it stops, and the drag controller's
   // second pulse marks exactly that moment. Bullet keeps this as a global.
   gDeactivationTime = 1.0f;
+  // Bounds are refreshed for what is awake; whatever moves while asleep (a
+  // static collider, a teleported body) has its own refreshed where it moves.
+  world.setForceUpdateAllAabbs(false);
 }
 
 WorldImpl::~WorldImpl() {
@@ -171,9 +175,12 @@ void WorldImpl::AddJoint(Joint& joint) {
   if (joint.state_) return;
   auto state = std::make_unique<JointState>();
   state->joint = &joint;
+  state->spring = dynamic_cast<SpringJoint*>(&joint);
   state->id = nextId++;
   joint.state_ = state.get();
   joints.push_back(std::move(state));
+  // Its own body is looked up with the rest of the structure.
+  structureDirty = true;
 }
 
 void WorldImpl::RemoveJoint(Joint& joint) {

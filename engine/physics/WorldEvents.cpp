@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/physics/Contact.h"
+#include "engine/physics/detail/StableSort.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/Scene.h"
 
@@ -16,32 +17,19 @@ namespace {
 // touches only while a point is within this distance (world units).
 constexpr float kTouchTolerance = 0.002f;
 
-struct Event {
-  enum class Kind { TriggerExit, TriggerEnter, Contact };
-  Kind kind;
-  PairState pair;
-  // The colliders as handles: callbacks may remove either before its turn.
-  Collider* first;
-  Collider* second;
-  std::weak_ptr<void> firstLife;
-  std::weak_ptr<void> secondLife;
-};
-
 SceneObject* BodyObject(const ColliderState& c) {
   return c.owner ? &c.owner->body->GetSceneObject() : nullptr;
 }
 
-/// Every component that hears about `c`: its own object's, then its body's
-/// object's (once if the same), as handles checked before each call.
-std::vector<std::pair<Component*, std::weak_ptr<void>>> Listeners(const ColliderState& c) {
-  std::vector<std::pair<Component*, std::weak_ptr<void>>> out;
+/// Appends every component that hears about `c` to `out`: its own object's,
+/// then its body's object's (once if the same), as handles checked before each call.
+void AddListeners(const ColliderState& c, std::vector<std::pair<Component*, std::weak_ptr<void>>>& out) {
   SceneObject* objects[2] = {&c.collider->GetSceneObject(), BodyObject(c)};
   if (objects[1] == objects[0]) objects[1] = nullptr;
   for (SceneObject* o : objects) {
     if (!o) continue;
     for (const auto& component : o->Components()) out.emplace_back(component.get(), component->Life());
   }
-  return out;
 }
 
 bool Listening(const Component& c) {
@@ -78,6 +66,10 @@ void WorldImpl::CollectAndSendEvents() {
     const auto* proxy0 = static_cast<const Proxy*>(manifold->getBody0()->getUserPointer());
     const auto* proxy1 = static_cast<const Proxy*>(manifold->getBody1()->getUserPointer());
     if (!proxy0 || !proxy1) continue;
+    // Both sides asleep (a static solid sleeps too): Bullet has not touched
+    // this manifold; its touching pairs are carried over below, like the
+    // pairs Bullet itself skips.
+    if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive()) continue;
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       ColliderState* c0 = proxy0->ColliderAt(point.m_index0);
@@ -103,14 +95,14 @@ void WorldImpl::CollectAndSendEvents() {
   }
   // One entry per pair: the first point seen for the approach, the deepest
   // point for the touch (stable sorts: ties keep manifold order).
-  std::stable_sort(near.begin(), near.end(), byKey);
+  StableSort(near, sortScratchApproach, byKey);
   near.erase(std::unique(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
              near.end());
   for (auto& [key, velocity] : near) {
     auto old = std::lower_bound(approach.begin(), approach.end(), std::pair<PairKey, glm::vec3>{key, {}}, byKey);
     if (old != approach.end() && old->first == key) velocity = old->second;
   }
-  std::stable_sort(now.begin(), now.end(), [](const auto& a, const auto& b) {
+  StableSort(now, sortScratchTouching, [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second.distance < b.second.distance;
   });
   now.erase(std::unique(now.begin(), now.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
@@ -121,8 +113,12 @@ void WorldImpl::CollectAndSendEvents() {
   }
   approach.swap(near);
 
-  std::vector<Event> events;
-  auto add = [&](Event::Kind kind, const PairState& pair) {
+  // A kept vector, taken for this pass (a callback that stepped the world
+  // again would find it empty rather than pulled from under us).
+  std::vector<PhysicsEvent> events;
+  events.swap(scratchEvents);
+  events.clear();
+  auto add = [&](PhysicsEvent::Kind kind, const PairState& pair) {
     events.push_back({kind, pair, pair.first->collider, pair.second->collider, pair.first->collider->Life(),
                       pair.second->collider->Life()});
   };
@@ -139,21 +135,29 @@ void WorldImpl::CollectAndSendEvents() {
       now.emplace_back(key, pair);
       continue;
     }
-    if (pair.trigger) add(Event::Kind::TriggerExit, pair);
+    if (pair.trigger) add(PhysicsEvent::Kind::TriggerExit, pair);
   }
-  if (now.size() != nowCount) std::inplace_merge(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(nowCount), now.end(), byKey);
+  if (now.size() != nowCount) {
+    // Merged through the kept scratch vector (std::inplace_merge would ask the heap for a buffer).
+    std::vector<std::pair<PairKey, PairState>>& merged = sortScratchTouching;
+    merged.resize(now.size());
+    std::merge(std::make_move_iterator(now.begin()),
+               std::make_move_iterator(now.begin() + static_cast<std::ptrdiff_t>(nowCount)),
+               std::make_move_iterator(now.begin() + static_cast<std::ptrdiff_t>(nowCount)),
+               std::make_move_iterator(now.end()), merged.begin(), byKey);
+    now.swap(merged);
+  }
   size_t t = 0;
   for (const auto& [key, pair] : now) {
     while (t < touching.size() && touching[t].first < key) ++t;
     const bool wasThere = t < touching.size() && touching[t].first == key;
     if (wasThere && touching[t].second.trigger == pair.trigger) continue;
-    add(pair.trigger ? Event::Kind::TriggerEnter : Event::Kind::Contact, pair);
+    add(pair.trigger ? PhysicsEvent::Kind::TriggerEnter : PhysicsEvent::Kind::Contact, pair);
   }
   touching.swap(now);
 
-  std::stable_sort(events.begin(), events.end(),
-                   [](const Event& a, const Event& b) { return a.kind < b.kind; });
-  for (const Event& e : events) {
+  StableSort(events, sortScratchEvents, [](const PhysicsEvent& a, const PhysicsEvent& b) { return a.kind < b.kind; });
+  for (const PhysicsEvent& e : events) {
     for (int side = 0; side < 2; ++side) {
       // Callbacks may remove either collider (its state goes at once, the
       // component itself at the end of the frame): look both up every time.
@@ -165,7 +169,7 @@ void WorldImpl::CollectAndSendEvents() {
       const ColliderState* other = FindCollider(otherCollider);
       if (!self || !other || selfCollider->IsDestroyed() || otherCollider->IsDestroyed()) break;
       Contact contact;
-      if (e.kind == Event::Kind::Contact) {
+      if (e.kind == PhysicsEvent::Kind::Contact) {
         contact.thisCollider = selfCollider;
         contact.otherCollider = otherCollider;
         contact.otherBody = other->owner ? other->owner->body : nullptr;
@@ -174,19 +178,27 @@ void WorldImpl::CollectAndSendEvents() {
         contact.normal = side == 0 ? e.pair.normal : -e.pair.normal;
         contact.relativeVelocity = side == 0 ? e.pair.relativeVelocity : -e.pair.relativeVelocity;
       }
-      for (auto& [component, life] : Listeners(*self)) {
-        if (life.expired() || !Listening(*component)) continue;
+      // A stack: a callback may send events of its own (through a query's flush, say).
+      const size_t first = listeners.size();
+      AddListeners(*self, listeners);
+      const size_t last = listeners.size();
+      for (size_t i = first; i < last; ++i) {
+        Component* component = listeners[i].first;
+        if (listeners[i].second.expired() || !Listening(*component)) continue;
         // A collider destroyed by an earlier callback ends its pair's events.
         if (!FindCollider(selfCollider) || !FindCollider(otherCollider)) break;
         if (selfCollider->IsDestroyed() || otherCollider->IsDestroyed()) break;
         switch (e.kind) {
-          case Event::Kind::TriggerExit: component->OnTriggerExit(*otherCollider); break;
-          case Event::Kind::TriggerEnter: component->OnTriggerEnter(*otherCollider); break;
-          case Event::Kind::Contact: component->OnContactEnter(contact); break;
+          case PhysicsEvent::Kind::TriggerExit: component->OnTriggerExit(*otherCollider); break;
+          case PhysicsEvent::Kind::TriggerEnter: component->OnTriggerEnter(*otherCollider); break;
+          case PhysicsEvent::Kind::Contact: component->OnContactEnter(contact); break;
         }
       }
+      listeners.resize(first);
     }
   }
+  events.clear();
+  scratchEvents.swap(events);
 }
 
 }  // namespace engine::physics_detail

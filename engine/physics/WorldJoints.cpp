@@ -153,7 +153,7 @@ void WorldImpl::SyncJoints() {
     JointState& j = *state;
     Joint& joint = *j.joint;
     if (joint.broken_) continue;
-    RigidBody* own = joint.GetSceneObject().GetComponent<RigidBody>();
+    RigidBody* own = j.own;
     RigidBody* other = joint.ConnectedBody();
     if (j.configured && (own != j.configuredOwn || other != j.configuredOther)) {
       // A different link: anchors are configured afresh.
@@ -181,7 +181,7 @@ void WorldImpl::ApplySprings(float /*seconds*/) {
   for (auto& state : joints) {
     JointState& j = *state;
     if (!j.connected || j.constraint) continue;
-    auto* spring = dynamic_cast<SpringJoint*>(j.joint);
+    SpringJoint* spring = j.spring;
     if (!spring || spring->broken_) continue;
     btRigidBody& a = *j.a->rb;
     const btVector3 pointA = a.getWorldTransform() * j.frameA.getOrigin();

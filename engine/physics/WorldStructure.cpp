@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/SceneObject.h"
@@ -122,6 +123,10 @@ void WorldImpl::PlaceColliderObject(ColliderState& c) {
     mask = c.owner ? kMaskBodyTrigger : kMaskStaticTrigger;
   }
   world.addCollisionObject(c.object.get(), group, mask);
+  // A static solid sleeps, as Bullet's own static bodies do: Bullet then
+  // skips its pairs with sleeping bodies (a resting scene costs next to
+  // nothing), while anything awake still meets it.
+  if (!c.owner && !c.build.trigger) c.object->setActivationState(ISLAND_SLEEPING);
   c.objectInWorld = true;
 }
 
@@ -158,6 +163,8 @@ void WorldImpl::ResolveStructure() {
     c.owner = found;
     c.built = false;
   }
+  // Which body a joint's object has changes only with the structure.
+  for (auto& j : joints) j->own = j->joint->GetSceneObject().GetComponent<RigidBody>();
   writeOrder.clear();
   for (auto& b : bodies) {
     b->depth = 0;
@@ -166,12 +173,19 @@ void WorldImpl::ResolveStructure() {
   }
   std::stable_sort(writeOrder.begin(), writeOrder.end(),
                    [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+  // By transform, for the look-ups up each body's chain (only read, so the
+  // map's order never shows).
+  std::unordered_map<const Transform*, BodyState*> byTransform;
+  for (BodyState* b : writeOrder) byTransform[&b->body->GetTransform()] = b;
   for (BodyState* b : writeOrder) {
     b->parentBody = nullptr;
-    const Transform* parent = b->body->GetTransform().Parent();
-    if (!parent) continue;
-    for (BodyState* candidate : writeOrder) {
-      if (&candidate->body->GetTransform() == parent) b->parentBody = candidate;
+    b->ancestorBody = nullptr;
+    for (const Transform* t = b->body->GetTransform().Parent(); t && !b->ancestorBody; t = t->Parent()) {
+      const auto found = byTransform.find(t);
+      if (found != byTransform.end()) b->ancestorBody = found->second;
+    }
+    if (b->ancestorBody && &b->ancestorBody->body->GetTransform() == b->body->GetTransform().Parent()) {
+      b->parentBody = b->ancestorBody;
     }
   }
 }
@@ -205,6 +219,8 @@ void WorldImpl::CheckColliders() {
     c.local = ToBt(c.build.position, c.build.rotation) * shapeOffset;
     if (!c.owner) {
       c.object->setWorldTransform(c.local);
+      // Asleep, its bounds are not refreshed by the step.
+      world.updateSingleAabb(c.object.get());
     } else if (!c.build.trigger && !(oldLocal == c.local)) {
       DetachBody(*c.owner);
     }
@@ -349,6 +365,7 @@ void WorldImpl::PushTransforms() {
         // Teleport: no sweep, velocity kept.
         b.rb->setCenterOfMassTransform(target);
         b.rb->activate(true);
+        world.updateSingleAabb(b.rb.get());
         b.hasMovePosition = b.hasMoveRotation = false;
       } else {
         // Kinematic. A transform written by game code is a teleport (no
@@ -372,6 +389,17 @@ void WorldImpl::PushTransforms() {
 void WorldImpl::WriteBack() {
   for (BodyState* b : writeOrder) {
     Transform& t = b->body->GetTransform();
+    b->written = false;
+    if (b->inWorld && b->Dynamic() && !b->rb->isActive() && !b->hasMovePosition && !b->hasMoveRotation) {
+      // Asleep, the body has not moved; nor has its transform, unless
+      // something above it moved (then the body's world pose is what must
+      // be kept, and it is written like an awake one). The pose
+      // PushTransforms composed before the step still holds unless a body
+      // above was written since.
+      if (!b->ancestorBody || !b->ancestorBody->written) continue;
+      ComposePose(*b);
+      if (b->worldPosition == b->syncedPosition && b->worldRotation == b->syncedRotation) continue;
+    }
     const bool write = b->inWorld && (b->Dynamic() || b->hasMovePosition || b->hasMoveRotation);
     if (!write) {
       // Not moved by the physics, but maybe by a parent that was.
@@ -399,6 +427,7 @@ void WorldImpl::WriteBack() {
       t.SetLocalPosition(position);
       t.SetLocalRotation(rotation);
     }
+    b->written = true;
     // What the next step's check will compose, so only game code's writes count as moves.
     ComposePose(*b);
     b->syncedPosition = b->worldPosition;

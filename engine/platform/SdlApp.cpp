@@ -1,5 +1,7 @@
 #include "engine/platform/SdlApp.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <string>
@@ -61,9 +63,8 @@ std::unique_ptr<SdlApp> SdlApp::Open(const SdlAppOptions& options, std::string& 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  // 4x multisampling smooths the silhouettes; where the driver has no such
-  // framebuffer, open without it.
-  for (const int samples : {4, 0}) {
+  // Multisampling as asked; where the driver has no such framebuffer, open without it.
+  for (const int samples : {std::max(options.msaaSamples, 0), 0}) {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
     app->native_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -21,6 +21,10 @@ struct SdlAppOptions {
   /// Pause when the window loses focus or the app goes to the background.
   /// Off for screenshots and tests, where nothing ever has focus.
   bool pauseWhenInactive = true;
+  /// Multisampling of the window's framebuffer (0: none). Four samples are
+  /// close to free on the tiled GPUs of phones (resolved on chip) and smooth
+  /// the silhouettes; where the driver has none, the window opens without.
+  int msaaSamples = 4;
   std::string title = "ragnap";
 };
 

@@ -26,7 +26,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxLights = 8;  // matches lit.frag
-constexpr int kShadowMapSize = 2048;
 // The shadow map's texture unit, apart from every material texture.
 constexpr GLint kShadowUnit = 7;
 // Beyond this half-size (metres) the shadow box stops growing: a huge floor
@@ -113,6 +112,7 @@ struct GlesBackend::State {
   GLuint fontTexture = 0;
   std::unique_ptr<Material> blitMaterial;
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
+  int shadowMapSize = GlesBackend::kDefaultShadowMapSize;
 
   void WarnOnce(const std::string& line) {
     if (warned.insert(line).second) Log::Warning(line);
@@ -390,7 +390,10 @@ GlesBackend::~GlesBackend() {
   for (GLuint vbo : {s.effectVbo, s.uiVbo}) glDeleteBuffers(1, &vbo);
 }
 
-std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& contentRoot, std::string& error) {
+int GlesBackend::ShadowMapSize() const { return state_->shadowMapSize; }
+
+std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& contentRoot, std::string& error,
+                                                 int shadowMapSize) {
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version) {
     error = "no OpenGL ES context is current";
@@ -446,7 +449,10 @@ std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& co
   // The sun's depth, compared in hardware (sampler2DShadow) for soft edges.
   glGenTextures(1, &s.shadowTexture);
   glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
-  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize);
+  GLint largest = 2048;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  s.shadowMapSize = std::clamp(shadowMapSize, 256, std::max(256, static_cast<int>(largest)));
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, s.shadowMapSize, s.shadowMapSize);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -510,7 +516,7 @@ bool GlesBackend::DrawShadowMap(const RenderFrame& frame, glm::mat4& shadowMatri
   shadowMatrix = toTexture * lightViewProjection;
 
   glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glViewport(0, 0, s.shadowMapSize, s.shadowMapSize);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -584,7 +590,7 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
       glUniformMatrix4fv(program->Location("u_shadowMatrix"), 1, GL_FALSE, &shadowMatrix[0][0]);
       // Shadows take two thirds of the sun: soft, coloured by the ambient, never black.
       glUniform1f(program->Location("u_shadowStrength"), shadows ? 0.65f : 0.0f);
-      glUniform2f(program->Location("u_shadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+      glUniform2f(program->Location("u_shadowTexel"), 1.0f / s.shadowMapSize, 1.0f / s.shadowMapSize);
       glUniform1i(program->Location("u_shadowMap"), kShadowUnit);
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));

@@ -13,9 +13,17 @@ namespace engine {
 /// ("shaders/lit.vert" ...); text uses content "fonts/DejaVuSans.ttf".
 class GlesBackend final : public RenderBackend {
  public:
+  /// The sun's shadow map, texels a side, unless asked otherwise. A mid
+  /// phone's GPU draws the depth pass at a quarter of 2048's fill and keeps
+  /// 4 MB instead of 16; over the play area that is still under 2 cm a
+  /// texel, which the soft filtering hides.
+  static constexpr int kDefaultShadowMapSize = 1024;
+
   /// Null with `error` set when no GL ES 3 context is current or the built-in
-  /// shaders do not compile.
-  static std::unique_ptr<GlesBackend> Create(const std::filesystem::path& contentRoot, std::string& error);
+  /// shaders do not compile. `shadowMapSize` is clamped to 256 ... the GPU's limit.
+  static std::unique_ptr<GlesBackend> Create(const std::filesystem::path& contentRoot, std::string& error,
+                                             int shadowMapSize = kDefaultShadowMapSize);
+  int ShadowMapSize() const;
   ~GlesBackend() override;
 
   bool DrawsPixels() const override { return true; }

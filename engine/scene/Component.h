@@ -60,15 +60,18 @@ class Component : public Object {
   virtual void OnDisable() {}
   /// Before the component's first Update, at the start of a frame.
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The do-nothing Update, LateUpdate and OnGui say so when first called,
+  // and the scene stops calling them (a scene has many components that
+  // only hold data: colliders, meshes, rectangles).
+  virtual void Update() { hooks_ &= ~kUpdateHook; }
+  virtual void LateUpdate() { hooks_ &= ~kLateUpdateHook; }
   /// After a fixed step; `other` is the other side's collider.
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   /// A rigid body first touches this component's collider (or body).
   virtual void OnContactEnter(const Contact& /*contact*/) {}
   /// Immediate-mode drawing, during render.
-  virtual void OnGui() {}
+  virtual void OnGui() { hooks_ &= ~kGuiHook; }
   /// Just before the component is deleted (end of the frame of Destroy).
   virtual void OnDestroy() {}
 
@@ -85,6 +88,9 @@ class Component : public Object {
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnable sent without a matching OnDisable
   bool destroyPending_ = false;
+  static constexpr unsigned char kUpdateHook = 1, kLateUpdateHook = 2, kGuiHook = 4;
+  /// The per-frame hooks not yet found to be the do-nothing ones.
+  unsigned char hooks_ = kUpdateHook | kLateUpdateHook | kGuiHook;
 };
 
 }  // namespace engine

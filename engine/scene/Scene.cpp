@@ -50,6 +50,9 @@ void Scene::RemoveRoot(Transform* root) { std::erase(roots_, root); }
 
 void Scene::Register(Component& component) {
   components_.push_back(&component);
+  updaters_.push_back(&component);
+  lateUpdaters_.push_back(&component);
+  guiDrawers_.push_back(&component);
   for (SceneSystem* system : systems_) system->OnComponentAdded(component);
   if (component.object_->destroyPending_) {
     // Added to an object already on its way out: it goes with the object.
@@ -190,6 +193,9 @@ void Scene::FlushDestroyed() {
     for (SceneSystem* system : systems_) system->OnComponentDestroyed(*c);
   }
   std::erase_if(components_, [](Component* c) { return c->destroyPending_; });
+  for (auto* list : {&updaters_, &lateUpdaters_, &guiDrawers_}) {
+    std::erase_if(*list, [](Component* c) { return c->destroyPending_; });
+  }
   std::erase_if(pendingStart_, [](Component* c) { return c->destroyPending_; });
   // Components destroyed on their own (their object lives on).
   for (Component* c : destroyedComponents_) {
@@ -238,28 +244,24 @@ void Scene::StartPending() {
   std::erase(pendingStart_, nullptr);
 }
 
-void Scene::UpdateAll() {
-  const size_t count = components_.size();
+void Scene::RunHook(std::vector<Component*>& list, unsigned char flag, void (Component::*hook)()) {
+  // Index loop over the components there were when the pass began: those
+  // added during it wait for the next frame.
+  const size_t count = list.size();
+  bool idle = false;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+    Component* c = list[i];
+    if (!c->started_ || !c->IsActiveAndEnabled()) continue;
+    (c->*hook)();
+    idle = idle || !(c->hooks_ & flag);
   }
+  if (idle) std::erase_if(list, [flag](Component* c) { return !(c->hooks_ & flag); });
 }
 
-void Scene::LateUpdateAll() {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
-  }
-}
+void Scene::UpdateAll() { RunHook(updaters_, Component::kUpdateHook, &Component::Update); }
 
-void Scene::GuiAll() {
-  const size_t count = components_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->IsActiveAndEnabled()) c->OnGui();
-  }
-}
+void Scene::LateUpdateAll() { RunHook(lateUpdaters_, Component::kLateUpdateHook, &Component::LateUpdate); }
+
+void Scene::GuiAll() { RunHook(guiDrawers_, Component::kGuiHook, &Component::OnGui); }
 
 }  // namespace engine

@@ -115,6 +115,9 @@ class Scene {
   void NotifyDisable(Component& component);
   void ActivationChanged(SceneObject& object);
   void MarkDestroyed(SceneObject& object);
+  /// Calls `hook` on each started, active and enabled component of `list`,
+  /// then drops those whose hook turned out to be the do-nothing one.
+  void RunHook(std::vector<Component*>& list, unsigned char flag, void (Component::*hook)());
 
   Time time_;
   Input input_;
@@ -122,6 +125,10 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;
+  // Those whose Update, LateUpdate, OnGui may do something (creation order).
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> guiDrawers_;
   std::vector<Component*> pendingStart_;
   std::vector<SceneObject*> destroyedObjects_;
   std::vector<Component*> destroyedComponents_;

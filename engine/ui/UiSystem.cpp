@@ -39,7 +39,7 @@ glm::vec4 Intersect(const glm::vec4& a, const glm::vec4& b) {
 /// canvas-pixel rectangle the masks above leave visible.
 template <class F>
 void Walk(const SceneObject& object, const Canvas& canvas, const UiNode& parentNode, float alpha, bool blocks,
-          glm::vec4 clip, F& visit) {
+          bool skipInvisible, glm::vec4 clip, F& visit) {
   const bool isRoot = &object == &canvas.GetSceneObject();
   if (!isRoot && !object.ActiveSelf()) return;
   // A nested canvas is drawn as a root of its own.
@@ -54,14 +54,18 @@ void Walk(const SceneObject& object, const Canvas& canvas, const UiNode& parentN
   for (const RectMask* mask : object.GetComponents<RectMask>()) {
     if (mask->Enabled()) clip = Intersect(clip, node.CanvasBounds(node.rect));
   }
+  // Alpha multiplies down: below a faded-out group nothing shows.
+  if (skipInvisible && alpha <= 0.0f) return;
   visit(object, node, alpha, blocks, clip);
   for (const Transform* child : object.GetTransform().Children()) {
-    Walk(child->GetSceneObject(), canvas, node, alpha, blocks, clip, visit);
+    Walk(child->GetSceneObject(), canvas, node, alpha, blocks, skipInvisible, clip, visit);
   }
 }
 
+/// Every object of the canvas with its layout; `skipInvisible` leaves out
+/// subtrees faded to nothing (drawing does; presses still meet them).
 template <class F>
-void WalkCanvas(const Canvas& canvas, F&& visit) {
+void WalkCanvas(const Canvas& canvas, bool skipInvisible, F&& visit) {
   const SceneObject& root = canvas.GetSceneObject();
   float alpha = 1.0f;
   bool blocks = true;
@@ -69,7 +73,7 @@ void WalkCanvas(const Canvas& canvas, F&& visit) {
     alpha = FadeGroup::ChainAlpha(parent->GetSceneObject());
     blocks = FadeGroup::ChainBlocksRaycasts(parent->GetSceneObject());
   }
-  Walk(root, canvas, UiLayout::Root(canvas), alpha, blocks, kNoClip, visit);
+  Walk(root, canvas, UiLayout::Root(canvas), alpha, blocks, skipInvisible, kNoClip, visit);
 }
 
 /// Cuts one item to `clip` (canvas pixels, scaled by `k`
@@ -289,7 +293,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) const {
     } else {
       k = canvas->ScreenScale() / listScale;
     }
-    WalkCanvas(*canvas, [&](const SceneObject& object, const UiNode& node, float alpha, bool, const glm::vec4& clip) {
+    WalkCanvas(*canvas, true, [&](const SceneObject& object, const UiNode& node, float alpha, bool, const glm::vec4& clip) {
       if (alpha <= 0.0f || clip.z <= 0.0f || clip.w <= 0.0f) return;
       const size_t first = list.items.size();
       for (const auto& component : object.Components()) {
@@ -319,7 +323,7 @@ Button* UiSystem::ButtonAt(glm::vec2 windowPoint) const {
   for (const Canvas* canvas : SortedCanvases()) {
     if (canvas->IsWorldSpace()) continue;
     const glm::vec2 point = windowPoint / canvas->ScreenScale();
-    WalkCanvas(*canvas, [&](const SceneObject& object, const UiNode& node, float, bool blocks, const glm::vec4& clip) {
+    WalkCanvas(*canvas, false, [&](const SceneObject& object, const UiNode& node, float, bool blocks, const glm::vec4& clip) {
       if (!blocks) return;
       if (point.x < clip.x || point.y < clip.y || point.x > clip.x + clip.z || point.y > clip.y + clip.w) return;
       bool target = false;

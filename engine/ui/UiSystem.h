@@ -44,6 +44,9 @@ class UiSystem final : public SceneSystem {
   UiSystem& operator=(const UiSystem&) = delete;
 
   void Render() override;
+  /// Where Render draws; null: layout and clicks only (headless, where
+  /// nothing would show the list).
+  void SetDrawList(UiDrawList* drawList) { drawList_ = drawList; }
   void OnComponentAdded(Component& component) override;
   void OnComponentDestroyed(Component& component) override;
 

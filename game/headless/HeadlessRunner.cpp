@@ -77,13 +77,14 @@ class Session {
       window.hidden = true;
       window.pauseWhenInactive = false;
       window.vsync = false;
+      window.msaaSamples = options_.msaaSamples;
       std::string why;
       app_ = engine::SdlApp::Open(window, why);
       if (!app_) {
         error = "screenshot: " + why;
         return 1;
       }
-      auto backend = engine::GlesBackend::Create(options_.contentDir, why);
+      auto backend = engine::GlesBackend::Create(options_.contentDir, why, options_.shadowMapSize);
       if (!backend) {
         error = "screenshot: " + why;
         return 1;

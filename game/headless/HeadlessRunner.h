@@ -19,6 +19,9 @@ struct RunnerOptions {
   std::filesystem::path tracePath;
   /// Render with OpenGL ES in a hidden window (screenshots); otherwise nothing is drawn.
   bool drawPixels = false;
+  /// With drawPixels: the window's multisampling and the shadow map size.
+  int msaaSamples = 4;
+  int shadowMapSize = 1024;
   /// Save a PNG of frame `screenshotFrame` (1-based), or of the last frame when 0.
   std::string screenshotPath;
   int screenshotFrame = 0;

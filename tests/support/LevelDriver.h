@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -44,6 +46,57 @@ class LevelDriver {
     driver->runtime_ = GameRuntime::Create(std::move(options), error);
     if (!driver->runtime_) return nullptr;
     return driver;
+  }
+
+  /// The level templates of the catalogue, in order ("levels/futon.json").
+  static std::vector<std::string> CatalogueLevels(const std::filesystem::path& contentDir) {
+    std::ifstream in(contentDir / "catalogue.json");
+    const nlohmann::json catalogue = nlohmann::json::parse(in, nullptr, false, true);
+    std::vector<std::string> out;
+    if (!catalogue.is_object()) return out;
+    for (const auto& set : catalogue.value("sets", nlohmann::json::array())) {
+      for (const auto& level : set.value("Levels", nlohmann::json::array())) {
+        out.push_back(level.value("levelPrefab", ""));
+      }
+    }
+    return out;
+  }
+
+  /// "futon" for "levels/futon.json".
+  static std::string Stem(const std::string& prefab) {
+    const auto slash = prefab.find_last_of('/');
+    const size_t from = slash == std::string::npos ? 0 : slash + 1;
+    return prefab.substr(from, prefab.find_last_of('.') - from);
+  }
+
+  /// The first object called `name` with a rigid body under the level, as a
+  /// path from the level root; empty if none.
+  std::string BonePath(const std::string& name) const {
+    engine::SceneObject* level = Level();
+    std::string found;
+    if (!level) return found;
+    level->VisitSubtree(false, [&](const engine::SceneObject& o) {
+      if (o.Name() != name || !o.GetComponent<engine::RigidBody>()) return true;
+      std::string path = o.Name();
+      for (const engine::Transform* t = o.GetTransform().Parent(); t && &t->GetSceneObject() != level;
+           t = t->Parent()) {
+        path = t->GetSceneObject().Name() + "/" + path;
+      }
+      found = path;
+      return false;
+    });
+    return found;
+  }
+
+  /// Grabs the level's (first) hand, or its hips when it has no hand.
+  bool GrabHand(std::string& error) {
+    std::string path = BonePath("Hand");
+    if (path.empty()) path = BonePath("Hips");
+    if (path.empty()) {
+      error = "no hand and no hips to grab";
+      return false;
+    }
+    return Grab(path, error);
   }
 
   ~LevelDriver() {

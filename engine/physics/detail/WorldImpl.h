@@ -112,6 +112,10 @@ struct BodyState {
   int depth = 0;
   /// The body on the direct parent object, if any (it comes first in writeOrder).
   BodyState* parentBody = nullptr;
+  /// The nearest body above it (on the parent or further up), if any.
+  BodyState* ancestorBody = nullptr;
+  /// Written back to its transform in the current WriteBack pass.
+  bool written = false;
   /// The object's world pose and the parent's, as composed in the current
   /// pass from local poses: one multiply per bone, and no refresh of the
   /// transforms' caches in the middle of writing them back.
@@ -132,6 +136,10 @@ struct BodyState {
 
 struct JointState {
   Joint* joint = nullptr;
+  /// The joint as a spring joint (our own force), or null: fixed at creation.
+  SpringJoint* spring = nullptr;
+  /// The body on the joint's own object, found again whenever the structure changes.
+  RigidBody* own = nullptr;
   uint64_t id = 0;
   std::unique_ptr<btTypedConstraint> constraint;
   /// Connected bodies as built; `b` null with `connected` means the world.
@@ -162,6 +170,18 @@ struct PairState {
   float distance = 0.0f;
 };
 using PairKey = std::pair<uint64_t, uint64_t>;
+
+/// A trigger or contact event waiting to be sent after a step.
+struct PhysicsEvent {
+  enum class Kind { TriggerExit, TriggerEnter, Contact };
+  Kind kind = Kind::Contact;
+  PairState pair;
+  // The colliders as handles: callbacks may remove either before its turn.
+  Collider* first = nullptr;
+  Collider* second = nullptr;
+  std::weak_ptr<void> firstLife;
+  std::weak_ptr<void> secondLife;
+};
 
 /// Rejects pairs the groups exclude and pairs within one body.
 struct PairFilter final : btOverlapFilterCallback {
@@ -198,9 +218,14 @@ struct WorldImpl {
   /// first point appeared: the solver slows a body before it touches, so a
   /// contact reports the approach it came in with. Sorted by key.
   std::vector<std::pair<PairKey, glm::vec3>> approach;
-  // Reused every step so that collecting events allocates nothing.
+  // Reused every step so that collecting and sending events allocates nothing.
   std::vector<std::pair<PairKey, PairState>> scratchTouching;
   std::vector<std::pair<PairKey, glm::vec3>> scratchApproach;
+  std::vector<std::pair<PairKey, PairState>> sortScratchTouching;
+  std::vector<std::pair<PairKey, glm::vec3>> sortScratchApproach;
+  std::vector<PhysicsEvent> scratchEvents;
+  std::vector<PhysicsEvent> sortScratchEvents;
+  std::vector<std::pair<Component*, std::weak_ptr<void>>> listeners;
   float stepSeconds = 0.02f;
 
   // Registration.

@@ -163,3 +163,46 @@ TEST(CachedWorldPose, ADestroyedParentsChildrenGoWithItAndTheRestStayFresh) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Counts its Updates; the first one it sees may add another counter.
+class Counter : public engine::Behaviour {
+  RAGNAP_COMPONENT(Counter)
+ public:
+  void Update() override {
+    ++updates;
+    if (spawn && !spawned) spawned = &GetSceneObject().AddComponent<Counter>();
+  }
+  int updates = 0;
+  bool spawn = false;
+  Counter* spawned = nullptr;
+};
+
+/// Holds data only: the scene stops calling its do-nothing hooks.
+class DataOnly : public engine::Component {
+  RAGNAP_COMPONENT(DataOnly)
+};
+
+TEST(FrameHooks, ComponentsAddedDuringUpdateRunFromTheNextFrameAmongDataOnlyOnes) {
+  Scene scene;
+  engine::FrameLoop loop(scene);
+  SceneObject& o = scene.CreateObject("O");
+  o.AddComponent<DataOnly>();
+  Counter& first = o.AddComponent<Counter>();
+  first.spawn = true;
+  o.AddComponent<DataOnly>();
+  for (int i = 0; i < 4; ++i) loop.RunFrame(0.02f);
+  ASSERT_NE(first.spawned, nullptr);
+  EXPECT_EQ(first.updates, 4);  // started and updated from frame 1
+  EXPECT_EQ(first.spawned->updates, 3) << "added in frame 1's Update: started and updated from frame 2";
+  o.SetActive(false);
+  loop.RunFrame(0.02f);
+  EXPECT_EQ(first.updates, 4);
+  o.SetActive(true);
+  loop.RunFrame(0.02f);
+  EXPECT_EQ(first.updates, 5);
+  scene.Clear();
+}
+
+}  // namespace

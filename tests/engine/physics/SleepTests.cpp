@@ -1,0 +1,68 @@
+// Static colliders sleep in Bullet (a resting scene costs next to nothing),
+// and bounds are refreshed only for what is awake or was moved: what moves
+// must still meet what sleeps.
+
+#include <gtest/gtest.h>
+
+#include "TestWorld.h"
+#include "engine/physics/Collider.h"
+
+namespace physics_test {
+namespace {
+
+TEST(Sleeping, ABodyAsleepOnTheFloorIsWokenByOneThatHitsIt) {
+  TestWorld w;
+  w.CreateFloor();
+  SceneObject& resting = w.AddBox("Resting", {0, 0.5f, 0});
+  w.StepSeconds(3.0f);
+  ASSERT_TRUE(resting.GetComponent<RigidBody>()->IsSleeping());
+  // Stays asleep, on the floor, while nothing happens.
+  w.StepSeconds(2.0f);
+  EXPECT_TRUE(resting.GetComponent<RigidBody>()->IsSleeping());
+  EXPECT_NEAR(resting.GetTransform().Position().y, 0.5f, 0.02f);
+
+  SceneObject& thrown = w.AddSphere("Thrown", {-3, 0.5f, 0}, 0.3f, 5.0f);
+  thrown.GetComponent<RigidBody>()->SetVelocity({8, 0, 0});
+  const float startX = resting.GetTransform().Position().x;
+  bool woke = false;
+  for (int i = 0; i < 50; ++i) {
+    w.Step();
+    woke = woke || !resting.GetComponent<RigidBody>()->IsSleeping();
+  }
+  EXPECT_TRUE(woke);
+  EXPECT_GT(resting.GetTransform().Position().x, startX + 0.1f) << "the hit box was pushed";
+  EXPECT_NEAR(resting.GetTransform().Position().y, 0.5f, 0.05f) << "and still stands on the floor";
+}
+
+TEST(Sleeping, AStaticColliderMovedByGameCodeIsMetWhereItNowIs) {
+  TestWorld w;
+  w.CreateFloor();
+  SceneObject& shelf = w.AddStaticBox("Shelf", {0, 1, 0}, {1, 0.2f, 1});
+  w.StepSeconds(0.5f);
+  shelf.GetTransform().SetPosition({5, 1, 0});
+  w.Step();
+  RaycastHit hit{};
+  ASSERT_TRUE(w.physics.Raycast(Ray{{5, 3, 0}, {0, -1, 0}}, 10.0f, kAllLayers, hit));
+  EXPECT_EQ(&hit.collider->GetSceneObject(), &shelf);
+  EXPECT_NEAR(hit.point.y, 1.1f, 1e-3f);
+  EXPECT_TRUE(w.physics.OverlapSphere({0, 1, 0}, 0.05f).empty()) << "nothing left where it was";
+  // A box dropped on its new place lands on it.
+  SceneObject& dropped = w.AddBox("Dropped", {5, 2, 0}, glm::vec3(0.3f));
+  w.StepSeconds(2.0f);
+  EXPECT_NEAR(dropped.GetTransform().Position().y, 1.25f, 0.03f);
+}
+
+TEST(Sleeping, ATeleportedSleepingBodyIsFoundWhereItWasPut) {
+  TestWorld w;
+  w.CreateFloor();
+  SceneObject& box = w.AddBox("Box", {0, 0.5f, 0});
+  w.StepSeconds(3.0f);
+  ASSERT_TRUE(box.GetComponent<RigidBody>()->IsSleeping());
+  box.GetTransform().SetPosition({4, 0.5f, 0});
+  w.Step();
+  EXPECT_FALSE(w.physics.OverlapSphere({4, 0.5f, 0}, 0.1f).empty());
+  EXPECT_TRUE(w.physics.OverlapSphere({0, 0.5f, 0}, 0.1f).empty());
+}
+
+}  // namespace
+}  // namespace physics_test
