@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
+#include "engine/physics/detail/StableSort.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/SceneObject.h"
 
@@ -171,18 +171,20 @@ void WorldImpl::ResolveStructure() {
     for (const Transform* t = b->body->GetTransform().Parent(); t; t = t->Parent()) ++b->depth;
     writeOrder.push_back(b.get());
   }
-  std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                   [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
-  // By transform, for the look-ups up each body's chain (only read, so the
-  // map's order never shows).
-  std::unordered_map<const Transform*, BodyState*> byTransform;
-  for (BodyState* b : writeOrder) byTransform[&b->body->GetTransform()] = b;
+  StableSort(writeOrder, sortScratchWriteOrder, [](const BodyState* a, const BodyState* b) { return a->depth < b->depth; });
+  // By transform, for the look-ups up each body's chain: a sorted vector
+  // kept between calls, since props that re-parent bodies make this run
+  // often and a map would allocate a node per body each time.
+  byTransform.clear();
+  for (BodyState* b : writeOrder) byTransform.emplace_back(&b->body->GetTransform(), b);
+  std::sort(byTransform.begin(), byTransform.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (BodyState* b : writeOrder) {
     b->parentBody = nullptr;
     b->ancestorBody = nullptr;
     for (const Transform* t = b->body->GetTransform().Parent(); t && !b->ancestorBody; t = t->Parent()) {
-      const auto found = byTransform.find(t);
-      if (found != byTransform.end()) b->ancestorBody = found->second;
+      const auto found = std::lower_bound(byTransform.begin(), byTransform.end(), t,
+                                          [](const auto& entry, const Transform* key) { return entry.first < key; });
+      if (found != byTransform.end() && found->first == t) b->ancestorBody = found->second;
     }
     if (b->ancestorBody && &b->ancestorBody->body->GetTransform() == b->body->GetTransform().Parent()) {
       b->parentBody = b->ancestorBody;

@@ -211,6 +211,9 @@ struct WorldImpl {
   std::vector<std::unique_ptr<JointState>> joints;
   /// Bodies in write-back order (depth, then creation).
   std::vector<BodyState*> writeOrder;
+  std::vector<BodyState*> sortScratchWriteOrder;
+  /// Bodies by their transform, sorted by address; rebuilt with the structure.
+  std::vector<std::pair<const Transform*, BodyState*>> byTransform;
   bool structureDirty = false;
   /// Touching pairs after the last step, sorted by key.
   std::vector<std::pair<PairKey, PairState>> touching;
