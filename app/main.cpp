@@ -4,16 +4,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <vector>
 
 #include <SDL.h>
 
+#include "engine/platform/ContentFolder.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SdlApp.h"
 #include "engine/render/GlesBackend.h"
 #include "game/GameRuntime.h"
+#include "game/services/DeviceHaptics.h"
 #include "game/headless/HeadlessRunner.h"
 #include "game/headless/Script.h"
 #include "game/tools/ContentCheck.h"
@@ -21,10 +23,24 @@
 
 namespace {
 
-std::filesystem::path DefaultContent() {
-  if (const char* env = std::getenv("RAGNAP_CONTENT")) return env;
-  if (std::filesystem::is_directory("content")) return "content";
-  return RAGNAP_SOURCE_DIR "/content";
+/// The content folder: the one asked for (--content, else RAGNAP_CONTENT),
+/// else the first place a player's copy keeps it. Empty with `error` set
+/// (naming every place looked) when there is none.
+std::filesystem::path FindContent(const std::string& asked, std::string& error) {
+  std::vector<std::filesystem::path> places;
+  if (!asked.empty()) {
+    places.emplace_back(asked);
+  } else if (const char* env = std::getenv("RAGNAP_CONTENT"); env && *env) {
+    places.emplace_back(env);
+  } else {
+    places = engine::ContentFolder::DefaultPlaces(RAGNAP_CONTENT_FROM_BINARY, RAGNAP_INSTALLED_CONTENT);
+  }
+  const auto found = engine::ContentFolder::Find(places, "main.json", error);
+  if (!found) {
+    error += "; name the folder with --content DIR";
+    return {};
+  }
+  return *found;
 }
 
 /// The player's data: SDL's per-user folder (on Android, the app's own).
@@ -61,6 +77,7 @@ int Play(const std::filesystem::path& content, std::filesystem::path dataDir, co
   game.dataDir = dataDir.empty() ? DefaultDataDir() : std::move(dataDir);
   game.remoteConfig = remote;
   game.backend = std::move(backend);
+  game.haptics = std::make_unique<game::DeviceHaptics>();
   auto runtime = game::GameRuntime::Create(std::move(game), error);
   if (!runtime) {
     std::fprintf(stderr, "ragnap: %s\n", error.c_str());
@@ -90,14 +107,12 @@ int Headless(const std::filesystem::path& content, const std::filesystem::path& 
     // A screenshot of the game as it starts: wait the frames, take the picture.
     json = {{"steps", nlohmann::json::array({{{"frames", std::max(frames, 1)}}})}};
   } else {
-    std::ifstream in(scriptPath);
-    if (!in) {
+    std::string text;
+    if (!engine::FileSystem::ReadText(scriptPath, text, error)) {
       std::fprintf(stderr, "script: cannot read %s\n", scriptPath.c_str());
       return 2;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json = nlohmann::json::parse(text.str(), nullptr, false, true);
+    json = nlohmann::json::parse(text, nullptr, false, true);
     if (json.is_discarded()) {
       std::fprintf(stderr, "script: %s is not valid JSON\n", scriptPath.c_str());
       return 2;
@@ -126,7 +141,7 @@ int Headless(const std::filesystem::path& content, const std::filesystem::path& 
 
 int main(int argc, char** argv) {
   CLI::App cli{"ragnap: a floppy ragdoll physics puzzle game"};
-  std::string content = DefaultContent().string();
+  std::string content;
   std::string dataDir;
   std::string remote;
   bool headless = false;
@@ -134,7 +149,8 @@ int main(int argc, char** argv) {
   std::string trace;
   std::string screenshot;
   int frames = 0;
-  cli.add_option("--content", content, "content folder");
+  cli.add_option("--content", content,
+                 "content folder (default: content/ beside the binary, then the installed data folder)");
   cli.add_option("--data-dir", dataDir, "where settings and analytics are kept (headless: a fresh folder)");
   cli.add_option("--remote-config", remote, "remote configuration JSON (default: content/remote_config.json)");
   cli.add_flag("--headless", headless, "play a script with a fixed frame time, drawing nothing");
@@ -165,7 +181,15 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
   engine::Log::SetConsole(!headless || trace.empty());
 
-  if (*check) return game::CheckContent(checkDir.empty() ? content : checkDir, std::cout);
+  if (*check && !checkDir.empty()) return game::CheckContent(checkDir, std::cout);
+  std::string error;
+  const std::filesystem::path found = FindContent(content, error);
+  if (found.empty() && !error.empty()) {
+    std::fprintf(stderr, "ragnap: %s\n", error.c_str());
+    return 1;
+  }
+  content = found.string();
+  if (*check) return game::CheckContent(content, std::cout);
   if (*pose) return game::WritePose(content, poseLevel, poseOut, settle, std::cerr);
   if (headless || !screenshot.empty()) {
     if (headless && script.empty() && screenshot.empty()) {

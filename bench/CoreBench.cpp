@@ -22,37 +22,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 
-// Every heap allocation of the process goes through these.
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -134,13 +104,13 @@ void InstantiateAndDestroy200(benchmark::State& state) {
   const engine::TemplateAsset asset = MakeTemplate(200);
   long allocations = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load();
+    const long before = alloc_count::Count();
     engine::BuildReport report;
     engine::SceneObject& copy = engine::Instantiate(scene, assets, asset, nullptr, &report);
     if (!report.Ok()) state.SkipWithError(report.errors.front().c_str());
     scene.Destroy(copy);
     scene.FlushDestroyed();
-    allocations += gAllocations.load() - before;
+    allocations += alloc_count::Count() - before;
   }
   state.counters["allocs/copy"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -201,9 +171,9 @@ void Frames(benchmark::State& state) {
   long allocations = 0;
   long frames = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load();
+    const long before = alloc_count::Count();
     for (int f = 0; f < kFrames; ++f) loop.RunFrame(1.0f / 60.0f);
-    allocations += gAllocations.load() - before;
+    allocations += alloc_count::Count() - before;
     frames += kFrames;
   }
   benchmark::DoNotOptimize(sink);

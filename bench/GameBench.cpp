@@ -12,6 +12,7 @@
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <cmath>
+#include <map>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RagdollJoint.h"
@@ -19,8 +20,6 @@
 
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/LevelDriver.h"
-
-#include <map>
 
 namespace {
 
@@ -329,6 +328,24 @@ void CrowdBareBullet(benchmark::State& state, bool awake) {
 }
 BENCHMARK_CAPTURE(CrowdBareBullet, AllAwake, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CrowdBareBullet, AllAsleep, false)->Unit(benchmark::kMicrosecond);
+
+/// One 60 Hz frame of the level played from the template at `path`, found in
+/// the catalogue whatever its order (the household levels: the laundry's two
+/// hanging clothes and the television's beam and flicker are the heaviest).
+void NamedLevelFrame(benchmark::State& state, const char* path) {
+  std::string error;
+  auto driver = LevelDriver::Create(kContent, error);
+  if (!driver || !driver->StartLevel(path, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  driver->Frames(120);
+  for (auto _ : state) driver->Frame();
+  state.SetLabel(driver->Level()->Name());
+}
+BENCHMARK_CAPTURE(NamedLevelFrame, laundry, "levels/laundry.json")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(NamedLevelFrame, tv, "levels/tv.json")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(NamedLevelFrame, scissors, "levels/scissors.json")->Unit(benchmark::kMicrosecond);
 
 /// Replacing the level: destroy the old instance, build the new one, first frame.
 void LevelPreparation(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "engine/EngineComponents.h"
 #include "engine/content/Template.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/render/NullBackend.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
@@ -46,10 +47,13 @@ GameRuntime::GameRuntime(GameOptions options, std::unique_ptr<engine::RenderBack
 std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::string& error) {
   RegisterEverything();
   std::error_code ec;
+#ifndef __ANDROID__
+  // On Android the content is the APK's assets, which no folder check sees.
   if (!std::filesystem::is_directory(options.contentDir, ec)) {
     error = "content folder not found: " + options.contentDir.string();
     return nullptr;
   }
+#endif
   std::filesystem::create_directories(options.dataDir, ec);
   if (!std::filesystem::is_directory(options.dataDir, ec)) {
     error = "data folder cannot be made: " + options.dataDir.string();
@@ -58,7 +62,11 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   auto backend = std::move(options.backend);
   std::unique_ptr<GameRuntime> runtime(new GameRuntime(std::move(options), std::move(backend)));
   GameRuntime& r = *runtime;
+  // Any other key in the file is a damaged name and is set aside, not read as 0.
+  r.settings_.SetKnownKeys({"Coin", "Haptic", "Level"});
   r.settings_.Load();
+  // Every run draws the same jitter and flicker, so a script replays exactly.
+  engine::Random::Seed(1);
 
   RemoteConfig& remote = RemoteConfig::GetInstance();
   remote.Clear();
@@ -70,10 +78,13 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   TQAdvertisementManager& adverts = TQAdvertisementManager::Instance();
   adverts.Reset();
   adverts.SetFill(r.options_.adverts);
-  Haptics::SetCurrent(&r.haptics_);
+  r.deviceHaptics_ = std::move(r.options_.haptics);
+  Haptics::SetCurrent(r.deviceHaptics_ ? r.deviceHaptics_.get() : &r.haptics_);
   Attribution::SetCurrent(&r.attribution_);
   r.attribution_.SetOutputFile(r.options_.dataDir / "attribution.jsonl");
 
+  // A level that nested the main scene would start a second game inside it.
+  r.assets_.MarkWholeScene(r.options_.mainScene);
   std::string loadError;
   auto mainScene = r.assets_.Load<engine::TemplateAsset>(r.options_.mainScene, loadError);
   if (!mainScene) {

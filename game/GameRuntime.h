@@ -28,6 +28,9 @@ struct GameOptions {
   std::filesystem::path remoteConfig;
   /// Null: draw nothing (headless runs and tests).
   std::unique_ptr<engine::RenderBackend> backend;
+  /// The haptics facility the game plays on (a player's build: the device's
+  /// motor); null: the runtime's recorder (headless runs and tests).
+  std::unique_ptr<game::Haptics> haptics;
   /// What the simulated advert mediation fills.
   AdvertFill adverts;
   /// The main scene, relative to the content folder.
@@ -60,6 +63,7 @@ class GameRuntime {
   /// The root of the main scene as built from content.
   engine::SceneObject& Main() { return *main_; }
   const GameOptions& Options() const { return options_; }
+  /// The recorder: the installed facility unless GameOptions::haptics gave another.
   RecordingHaptics& Haptics() { return haptics_; }
   RecordingAttribution& Attribution() { return attribution_; }
 
@@ -70,8 +74,10 @@ class GameRuntime {
   GameRuntime(GameOptions options, std::unique_ptr<engine::RenderBackend> backend);
 
   GameOptions options_;
-  // Desktop has no vibration motor and no attribution SDK: record both.
+  // Headless runs and tests record the pulses; there is no attribution SDK
+  // on any platform yet, so that is recorded everywhere.
   RecordingHaptics haptics_;
+  std::unique_ptr<game::Haptics> deviceHaptics_;
   RecordingAttribution attribution_;
   engine::Assets assets_;
   engine::SettingsStore settings_;

@@ -8,7 +8,8 @@ packages=(
   libbullet-dev libsdl2-dev libgles-dev libegl-dev libglm-dev nlohmann-json3-dev
   libstb-dev libtweeny-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl-mesa0 xvfb xauth fonts-dejavu-core
+  clang libfuzzer-14-dev
+  libgl1-mesa-dri libegl-mesa0 xvfb xauth
 )
 
 missing=()

@@ -22,6 +22,12 @@ uniform vec4 u_lightColor[kMaxLights];
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _EmissionColor;
+#ifdef _SNOW_SPLAT
+// Snow: the paint map's red (marks painted by the trail painters) shows the
+// trail colour, pressed into the snow.
+uniform sampler2D _Splat;
+uniform vec4 _TrailColor;
+#endif
 
 // 1: light 0 casts shadows through u_shadowMap; 0: no shadows this frame.
 uniform float u_shadowStrength;
@@ -51,6 +57,10 @@ void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec4 albedo = _Color * texture(_MainTex, v_uv);
+#ifdef _SNOW_SPLAT
+  float trail = clamp(texture(_Splat, v_uv).r, 0.0, 1.0);
+  albedo.rgb = mix(albedo.rgb, _TrailColor.rgb, trail);
+#endif
   vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
 
   // Hemisphere: surfaces facing up get the full ambient, facing down 75 %.

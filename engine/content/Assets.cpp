@@ -1,7 +1,6 @@
 #include "engine/content/Assets.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/platform/FileSystem.h"
 
 namespace engine {
 
@@ -23,8 +22,7 @@ std::filesystem::path Assets::Resolve(const std::string& path, std::string& erro
     }
   }
   std::filesystem::path full = root_ / relative;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(full, ec)) {
+  if (!FileSystem::CanRead(full)) {
     error = path + ": file not found";
     return {};
   }
@@ -34,14 +32,13 @@ std::filesystem::path Assets::Resolve(const std::string& path, std::string& erro
 bool Assets::ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const {
   const std::filesystem::path full = Resolve(path, error);
   if (full.empty()) return false;
-  std::ifstream in(full, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  out = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
+  std::string text;
+  if (!ReadText(path, text, error)) return false;
+  out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (out.is_discarded()) {
     // Parse again with exceptions to get the position of the fault.
     try {
-      [[maybe_unused]] const auto ignored = nlohmann::json::parse(text.str(), nullptr, true, true);
+      [[maybe_unused]] const auto ignored = nlohmann::json::parse(text, nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {
       error = path + ": not valid JSON: " + e.what();
       return false;
@@ -50,6 +47,31 @@ bool Assets::ReadJson(const std::string& path, nlohmann::json& out, std::string&
     return false;
   }
   return true;
+}
+
+namespace {
+
+template <class Buffer, class Read>
+bool ReadContent(const Assets& assets, const std::string& path, Buffer& out, std::string& error, Read read) {
+  const std::filesystem::path full = assets.Resolve(path, error);
+  if (full.empty()) return false;
+  std::string reason;
+  if (!read(full, out, reason)) {
+    // The platform's message names the full path; the content path is what the author knows.
+    error = path + ": cannot be read (" + reason + ")";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Assets::ReadBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) const {
+  return ReadContent(*this, path, out, error, &FileSystem::ReadBytes);
+}
+
+bool Assets::ReadText(const std::string& path, std::string& out, std::string& error) const {
+  return ReadContent(*this, path, out, error, &FileSystem::ReadText);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -55,14 +56,26 @@ class Assets {
   std::filesystem::path Resolve(const std::string& path, std::string& error) const;
   /// Reads and parses a JSON file; null json with `error` set on failure.
   bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const;
+  /// A content file's bytes or text, through the platform's file layer (the
+  /// only way content is read, so it reads the same from an APK).
+  bool ReadBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) const;
+  bool ReadText(const std::string& path, std::string& out, std::string& error) const;
 
   void Clear() { cache_.clear(); }
+
+  /// Marks a template as a whole scene (the main scene): built on its own,
+  /// never nested in another template, where it would start a second game.
+  void MarkWholeScene(std::string path) { wholeScenes_.push_back(std::move(path)); }
+  bool IsWholeScene(const std::string& path) const {
+    return std::find(wholeScenes_.begin(), wholeScenes_.end(), path) != wholeScenes_.end();
+  }
 
  private:
   using Key = std::pair<std::type_index, std::string>;
   std::filesystem::path root_;
   std::map<Key, std::shared_ptr<void>> cache_;
   std::vector<Key> loading_;  // the loads in progress, innermost last
+  std::vector<std::string> wholeScenes_;
 };
 
 /// A field holding a shared asset of type T. T names its kind with

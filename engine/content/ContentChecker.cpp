@@ -73,13 +73,23 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
     }
+    const std::string relative = std::filesystem::relative(it->path(), root).generic_string();
+    if (it->is_directory()) {
+      // "remote_config.json/" or "levels/x.json/": the game would find no file there.
+      if (KindOf(relative)) {
+        result.errors.push_back(relative + ": a folder where a file is expected");
+        it.disable_recursion_pending();
+      }
+      continue;
+    }
     if (!it->is_regular_file()) continue;
-    paths.push_back(std::filesystem::relative(it->path(), root).generic_string());
+    paths.push_back(relative);
   }
   if (ec) result.errors.push_back(root.string() + ": cannot list the folder: " + ec.message());
   std::sort(paths.begin(), paths.end());
 
   Assets assets(root);
+  for (const std::string& path : wholeScenes_) assets.MarkWholeScene(path);
   for (const std::string& path : paths) {
     const Kind* kind = KindOf(path);
     if (!kind) {

@@ -52,6 +52,8 @@ class ContentChecker {
     });
   }
   void AddRule(Rule rule);
+  /// A template that may not be nested in another (see Assets::MarkWholeScene).
+  void MarkWholeScene(std::string path) { wholeScenes_.push_back(std::move(path)); }
 
   /// Checks every file under `root` (in path order), then runs the rules.
   Result Run(const std::filesystem::path& root) const;
@@ -71,6 +73,7 @@ class ContentChecker {
 
   std::vector<Kind> kinds_;
   std::vector<Rule> rules_;
+  std::vector<std::string> wholeScenes_;
 };
 
 }  // namespace engine

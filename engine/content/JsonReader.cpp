@@ -19,6 +19,16 @@ std::string ReadContext::Where(std::string_view field) const {
   return where;
 }
 
+std::optional<int64_t> WholeNumber(const json& value) {
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
+  if (value.is_number_integer()) return value.get<int64_t>();
+  return std::nullopt;
+}
+
 void ReadContext::Error(std::string_view field, std::string_view reason) {
   errors.push_back(Where(field) + ": " + std::string(reason));
 }
@@ -66,11 +76,9 @@ class Reader final : public FieldVisitor {
   }
   void Visit(const char* name, int& v) override {
     if (const json* j = Find(name)) {
-      if (j->is_number_integer() && j->get<int64_t>() >= std::numeric_limits<int>::min() &&
-          j->get<int64_t>() <= std::numeric_limits<int>::max()) {
-        v = static_cast<int>(j->get<int64_t>());
-      } else if (j->is_number_unsigned() && j->get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())) {
-        v = static_cast<int>(j->get<uint64_t>());
+      const std::optional<int64_t> whole = WholeNumber(*j);
+      if (whole && *whole >= std::numeric_limits<int>::min() && *whole <= std::numeric_limits<int>::max()) {
+        v = static_cast<int>(*whole);
       } else {
         Wrong(name, *j, "a whole number in 32-bit range");
       }

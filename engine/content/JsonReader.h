@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,12 @@ struct ReadContext {
 template <class T>
 void ReadFields(const nlohmann::json& object, T& target, ReadContext& context,
                 std::initializer_list<std::string_view> ignored = {"type"});
+
+/// The value of a JSON integer as a signed 64-bit number, or nullopt for
+/// anything else: not an integer, or an unsigned one above INT64_MAX. (Read
+/// straight as int64, 18446744073709551615 would come out as -1.) Every int
+/// read from outside input goes through this, then checks its own range.
+std::optional<int64_t> WholeNumber(const nlohmann::json& value);
 
 /// Resolves the pending references of `context` from index `first` on (all by
 /// default) and drops them; failures become errors.

@@ -35,6 +35,11 @@ const std::vector<std::string>& TemplateNodeKeys() {
 namespace {
 
 constexpr int kMaxNesting = 16;
+// Content is outside input: a tree deeper or bigger than any level needs is a
+// fault, refused before it can exhaust the stack (building recurses per
+// level of children) or memory (every object costs a transform, most a body).
+constexpr int kMaxDepth = 64;
+constexpr int kMaxObjects = 4096;
 
 class Builder {
  public:
@@ -51,6 +56,7 @@ class Builder {
       object = &Nested(node, parent, depth, here);
       if (!context_.root) context_.root = object;
     } else {
+      ++objects_;
       object = &scene_.CreateObject(ownName.empty() ? "Object" : ownName, parent);
     }
     context_.objectPath = here;
@@ -67,13 +73,7 @@ class Builder {
       if (!children.is_array()) {
         context_.Error("children", "expected a list of objects");
       } else {
-        for (const json& child : children) {
-          if (!child.is_object()) {
-            context_.Error("children", "each child is an object");
-            continue;
-          }
-          Node(child, &object->GetTransform(), depth);
-        }
+        Children(children, *object, depth);
       }
     }
     context_.objectPath = savedPath;
@@ -108,10 +108,9 @@ class Builder {
         continue;
       }
       context_.objectPath = Join(savedPath, path);
-      json properties = entry;
-      properties.erase("path");
-      Properties(properties, target->GetSceneObject());
-      Components(properties, target->GetSceneObject(), true);
+      // Read in place: copying the entry would recurse through whatever it holds.
+      Properties(entry, target->GetSceneObject(), /*isOverride=*/true);
+      Components(entry, target->GetSceneObject(), true);
     }
     context_.objectPath = savedPath;
   }
@@ -131,6 +130,8 @@ class Builder {
       context_.Error("template", "expected a content path");
     } else if (std::find(stack_.begin(), stack_.end(), path) != stack_.end()) {
       context_.Error("template", "\"" + path + "\" includes itself");
+    } else if (context_.assets.IsWholeScene(path)) {
+      context_.Error("template", "\"" + path + "\" is a whole scene; it cannot be nested in another template");
     } else if (depth >= kMaxNesting) {
       context_.Error("template", "\"" + path + "\": templates nested more than " + std::to_string(kMaxNesting) +
                                      " deep");
@@ -139,7 +140,10 @@ class Builder {
       if (!nested) context_.Error("template", "missing template: " + error);
     }
     context_.objectPath = savedPath;
-    if (!nested) return scene_.CreateObject("Object", parent);
+    if (!nested) {
+      ++objects_;
+      return scene_.CreateObject("Object", parent);
+    }
 
     // The nested tree reads from its own file, with references relative to its own root.
     const std::string savedFile = context_.file;
@@ -176,6 +180,7 @@ class Builder {
       created = &Node(root, parent, depth);
     } else {
       const bool named = root.contains("name") && root["name"].is_string() && !root["name"].get<std::string>().empty();
+      ++objects_;
       created = &scene_.CreateObject(named ? root["name"].get<std::string>() : std::string("Object"), parent);
       context_.root = created;
       context_.objectPath = created->Name();
@@ -183,10 +188,7 @@ class Builder {
       Components(root, *created, false);
       if (root.contains("overrides")) context_.Error("overrides", "only a node with a \"template\" has overrides");
       if (root.contains("children") && root["children"].is_array()) {
-        for (const json& child : root["children"]) {
-          if (child.is_object()) Node(child, &created->GetTransform(), depth);
-          else context_.Error("children", "each child is an object");
-        }
+        Children(root["children"], *created, depth);
       } else if (root.contains("children")) {
         context_.Error("children", "expected a list of objects");
       }
@@ -205,8 +207,9 @@ class Builder {
   }
 
  private:
-  void Properties(const json& node, SceneObject& object) {
+  void Properties(const json& node, SceneObject& object, bool isOverride = false) {
     for (const auto& [key, value] : node.items()) {
+      if (isOverride && key == "path") continue;
       if (std::find(TemplateNodeKeys().begin(), TemplateNodeKeys().end(), key) == TemplateNodeKeys().end()) {
         context_.Error(key, "unknown object key (one of name, tag, layer, active, position, euler, scale, "
                             "components, children, template, overrides)");
@@ -238,8 +241,9 @@ class Builder {
     }
     if (node.contains("layer")) {
       const json& l = node["layer"];
-      if (l.is_number_integer() && l.get<int64_t>() >= 0 && l.get<int64_t>() < 32) {
-        object.SetLayer(static_cast<int>(l.get<int64_t>()));
+      const std::optional<int64_t> layer = WholeNumber(l);
+      if (layer && *layer >= 0 && *layer < 32) {
+        object.SetLayer(static_cast<int>(*layer));
       } else {
         context_.Error("layer", "expected a whole number from 0 to 31");
       }
@@ -295,9 +299,43 @@ class Builder {
     }
   }
 
+  /// Builds `list`'s objects under `parent`, within the depth and object limits.
+  void Children(const json& list, SceneObject& parent, int depth) {
+    if (list.empty()) return;
+    if (objectDepth_ >= kMaxDepth) {
+      LimitReached(depthReported_, "objects nested more than " + std::to_string(kMaxDepth) +
+                                       " deep; the deeper ones are left out");
+      return;
+    }
+    ++objectDepth_;
+    for (const json& child : list) {
+      if (!child.is_object()) {
+        context_.Error("children", "each child is an object");
+        continue;
+      }
+      if (objects_ >= kMaxObjects) {
+        LimitReached(countReported_, "more than " + std::to_string(kMaxObjects) +
+                                         " objects in one template; the rest are left out");
+        break;
+      }
+      Node(child, &parent.GetTransform(), depth);
+    }
+    --objectDepth_;
+  }
+
+  /// One message per limit and build, not one per object left out.
+  void LimitReached(bool& reported, const std::string& reason) {
+    if (reported) return;
+    reported = true;
+    context_.Error("children", reason);
+  }
+
   Scene& scene_;
   ReadContext& context_;
   std::vector<std::string> stack_;
+  int objects_ = 0;
+  int objectDepth_ = 0;
+  bool depthReported_ = false, countReported_ = false;
 };
 
 void Report(const std::vector<std::string>& errors, BuildReport* report) {

@@ -38,12 +38,19 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
   return result;
 }
 
-/// Whole file, or nullopt when it does not exist. Other read failures are logged and also give
-/// nullopt: there is nothing to parse and nothing worth setting aside.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+constexpr std::string_view kKeptAsItIs = "; playing on in memory, the file is left as it is";
+
+/// Whole file, or nullopt when it does not exist or cannot be read; `unreadable` tells the two
+/// apart. A read failure is logged: the file may hold progress we cannot see, so it is not ours
+/// to replace.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, bool& unreadable) {
+  unreadable = false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT) Warn(path, "could not open: " + ErrnoText(errno));
+    if (errno != ENOENT) {
+      Warn(path, "could not open: " + ErrnoText(errno) + std::string(kKeptAsItIs));
+      unreadable = true;
+    }
     return std::nullopt;
   }
   std::string text;
@@ -53,8 +60,9 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      Warn(path, "could not read: " + ErrnoText(errno));
+      Warn(path, "could not read: " + ErrnoText(errno) + std::string(kKeptAsItIs));
       ::close(fd);
+      unreadable = true;
       return std::nullopt;
     }
     text.append(buffer, static_cast<size_t>(n));
@@ -163,7 +171,7 @@ std::vector<std::pair<std::string, int>> SettingsStore::Entries() const {
 
 void SettingsStore::Load() {
   values_.clear();
-  const std::optional<std::string> text = ReadWholeFile(path_);
+  const std::optional<std::string> text = ReadWholeFile(path_, keepFile_);
   if (!text) return;
 
   bool damaged = false;
@@ -184,7 +192,10 @@ void SettingsStore::Load() {
   bool droppedEntries = false;
   if (!damaged) {
     for (const auto& [key, value] : root.items()) {
-      const std::string problem = ProblemWithValue(value);
+      std::string problem = ProblemWithValue(value);
+      if (problem.empty() && !knownKeys_.empty() && !knownKeys_.contains(key)) {
+        problem = "not a key this game writes (a damaged name?); its value " + value.dump() + " is set aside";
+      }
       if (problem.empty()) {
         values_[key] = value.get<int>();
       } else {
@@ -206,6 +217,10 @@ void SettingsStore::Load() {
 }
 
 bool SettingsStore::Save() const {
+  if (keepFile_) {
+    Warn(path_, "not saved: the file could not be read" + std::string(kKeptAsItIs));
+    return false;
+  }
   Json root = Json::object();
   for (const auto& [key, value] : values_) root[key] = value;
   // Keys are names from our own code; `replace` keeps a stray invalid UTF-8 byte from throwing.

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,12 +37,24 @@ class SettingsStore {
   /// Every key and value, sorted by key; the headless runner prints these as the final state.
   std::vector<std::pair<std::string, int>> Entries() const;
 
+  /// The keys the program writes ("Level", "Coin", "Haptic"). Once set, Load() treats any
+  /// other key in the file as damage: a key whose name got mangled ("Coin" read back as
+  /// "0oin") would otherwise silently read as 0. Such an entry is dropped and the file set
+  /// aside as for any other bad entry. Empty (the default): every key is accepted.
+  void SetKnownKeys(std::set<std::string, std::less<>> keys) { knownKeys_ = std::move(keys); }
+
   /// Replaces what is in memory with the file's content. A missing file reads as empty, silently.
   /// A file that cannot be parsed, or is not an object, reads as empty; an entry that is not a
   /// 32-bit integer is dropped and the good entries are kept (one bad value should not cost the
   /// player the rest of their progress). Either way the file is copied to "<name>.corrupt" before
   /// the next Save() can replace it, and every problem is logged as a warning.
+  /// A file that exists but cannot be read (no permission, a folder in its place) reads as
+  /// empty too, but is never replaced: Save() then keeps everything in memory only, so the
+  /// player's progress in that file survives until it can be read again.
   void Load();
+
+  /// True after a Load() that found a file it could not read: saving is off for this run.
+  bool KeepsFileAsItIs() const { return keepFile_; }
 
   /// Writes every entry, crash-safely: the new content goes to "<name>.tmp", is flushed to the
   /// device, then renamed over the file and the folder is flushed too. A process killed at any
@@ -57,6 +70,8 @@ class SettingsStore {
   std::filesystem::path path_;
   // Sorted so the file's content depends only on the values, never on insertion order.
   std::map<std::string, int, std::less<>> values_;
+  std::set<std::string, std::less<>> knownKeys_;
+  bool keepFile_ = false;
 };
 
 }  // namespace engine

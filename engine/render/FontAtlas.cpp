@@ -1,8 +1,8 @@
 #include "engine/render/FontAtlas.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+
+#include "engine/content/Assets.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -61,15 +61,11 @@ struct FontAtlas::Data {
 FontAtlas::FontAtlas() : data_(std::make_unique<Data>()) {}
 FontAtlas::~FontAtlas() = default;
 
-std::unique_ptr<FontAtlas> FontAtlas::Load(const std::filesystem::path& ttfFile, std::string& error) {
-  std::ifstream in(ttfFile, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty()) {
-    error = ttfFile.string() + ": cannot read the font";
-    return nullptr;
-  }
+std::unique_ptr<FontAtlas> FontAtlas::Load(const Assets& assets, const std::string& path, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!assets.ReadBytes(path, bytes, error)) return nullptr;
   auto atlas = FromMemory(std::move(bytes), error);
-  if (!atlas) error = ttfFile.string() + ": " + error;
+  if (!atlas) error = path + ": " + error;
   return atlas;
 }
 
@@ -107,22 +103,6 @@ std::unique_ptr<FontAtlas> FontAtlas::FromMemory(std::vector<uint8_t> ttf, std::
   d.descent = descent * scale;
   d.lineGap = lineGap * scale;
   return atlas;
-}
-
-std::filesystem::path FontAtlas::FindFont(const std::filesystem::path& contentRoot) {
-  std::error_code ec;
-  const std::filesystem::path folder = contentRoot / "fonts";
-  std::vector<std::filesystem::path> found;
-  if (std::filesystem::is_directory(folder, ec)) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-      if (entry.is_regular_file(ec) && entry.path().extension() == ".ttf") found.push_back(entry.path());
-    }
-  }
-  std::sort(found.begin(), found.end());
-  if (!found.empty()) return found.front();
-  const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (std::filesystem::is_regular_file(system, ec)) return system;
-  return {};
 }
 
 float FontAtlas::MeasureLine(std::string_view text, float fontSize) const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -9,6 +8,8 @@
 #include <vector>
 
 namespace engine {
+
+class Assets;
 
 /// One glyph placed on screen: a rectangle in the item's pixels and where it
 /// sits in the atlas (0..1, v down).
@@ -25,12 +26,9 @@ struct GlyphQuad {
 /// uploads `Pixels()`.
 class FontAtlas {
  public:
-  /// Null with `error` set for an unreadable or non-TTF file.
-  static std::unique_ptr<FontAtlas> Load(const std::filesystem::path& ttfFile, std::string& error);
+  /// Null with `error` set for an unreadable or non-TTF content file.
+  static std::unique_ptr<FontAtlas> Load(const Assets& assets, const std::string& path, std::string& error);
   static std::unique_ptr<FontAtlas> FromMemory(std::vector<uint8_t> ttf, std::string& error);
-  /// The first "*.ttf" under `contentRoot`/fonts (by name), else DejaVu Sans
-  /// from fonts-dejavu-core; empty when neither exists.
-  static std::filesystem::path FindFont(const std::filesystem::path& contentRoot);
   ~FontAtlas();
 
   int Width() const { return width_; }

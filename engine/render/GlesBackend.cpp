@@ -6,12 +6,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 #include <map>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/content/Assets.h"
@@ -88,6 +86,8 @@ bool HasExtension(const char* name) {
 // Handles written into shared assets (Texture, MeshData) carry the backend's
 // serial, so a second backend in the same process never trusts a stale one.
 uint32_t gNextSerial = 1;
+// The UI's one typeface, shipped in content (DejaVu Sans, licence beside it).
+constexpr const char* kFont = "fonts/DejaVuSans.ttf";
 constexpr uint32_t kIndexBits = 20;
 
 }  // namespace
@@ -119,12 +119,9 @@ struct GlesBackend::State {
   }
 
   std::string ReadSource(const std::string& path, std::string& error) const {
-    const std::filesystem::path full = content.Resolve(path, error);
-    if (full.empty()) return {};
-    std::ifstream in(full, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    if (!content.ReadText(path, text, error)) return {};
+    return text;
   }
 
   static std::string WithDefines(const std::string& source, const std::vector<std::string>& keywords) {
@@ -282,8 +279,12 @@ struct GlesBackend::State {
     GLuint texture = 0, framebuffer = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    const bool full = renderTargetFormat == GL_RGBA32F;
-    glTexStorage2D(GL_TEXTURE_2D, 1, renderTargetFormat, target.Width(), target.Height());
+    // A texture that asked for half floats gets them; one that asked for
+    // full floats gets them where the GPU can render into them.
+    const GLenum wanted =
+        target.RequestedFormat() == RenderTexture::Format::RGBA16F ? GL_RGBA16F : renderTargetFormat;
+    const bool full = wanted == GL_RGBA32F;
+    glTexStorage2D(GL_TEXTURE_2D, 1, wanted, target.Width(), target.Height());
     // 32-bit float textures filter only with OES_texture_float_linear.
     const GLint filter = (!full || floatLinear) ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -473,10 +474,7 @@ std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& co
   s.blitMaterial = std::make_unique<Material>("shaders/blit");
 
   std::string fontError;
-  const std::filesystem::path fontFile = FontAtlas::FindFont(contentRoot);
-  if (fontFile.empty()) {
-    Log::Warning("fonts: no TTF in content fonts/ and no DejaVu Sans (fonts-dejavu-core); text is not drawn");
-  } else if (!(s.font = FontAtlas::Load(fontFile, fontError))) {
+  if (!(s.font = FontAtlas::Load(s.content, kFont, fontError))) {
     Log::Warning("fonts: " + fontError + "; text is not drawn");
   } else {
     glGenTextures(1, &s.fontTexture);
@@ -779,13 +777,23 @@ void GlesBackend::DrawGuiTextures(const std::vector<GuiTextureDraw>& draws, glm:
     const glm::vec2 min(draw.rect.x, draw.rect.y), max = min + glm::vec2(draw.rect.z, draw.rect.w);
     PushUiQuad(vertices, min, max, {0, 0}, {1, 1}, {0, 0}, {1, 1}, min, 0.0f);
     glUniform4fv(program->Location("u_color"), 1, &draw.tint.x);
+    if (draw.alphaBlend) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
     glBindTexture(GL_TEXTURE_2D, texture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   }
+  glEnable(GL_BLEND);
   glBindVertexArray(0);
   glEnable(GL_DEPTH_TEST);
+}
+
+bool GlesBackend::SupportsRenderTextureFormat(RenderTexture::Format format) const {
+  return format == RenderTexture::Format::RGBA16F || state_->renderTargetFormat == GL_RGBA32F;
 }
 
 void GlesBackend::Blit(const Texture* texture, const RenderTexture* source, RenderTexture& destination,

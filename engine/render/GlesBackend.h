@@ -10,8 +10,7 @@ namespace engine {
 
 /// OpenGL ES 3.0 drawing into the context current on this thread (the SDL
 /// window's, see SdlApp). Shaders are content files under `contentRoot`
-/// ("shaders/lit.vert" ...); text uses the first TTF in content "fonts/",
-/// else DejaVu Sans from the system.
+/// ("shaders/lit.vert" ...); text uses content "fonts/DejaVuSans.ttf".
 class GlesBackend final : public RenderBackend {
  public:
   /// The sun's shadow map, texels a side, unless asked otherwise. A mid
@@ -36,6 +35,7 @@ class GlesBackend final : public RenderBackend {
   bool ReadRenderTexture(const RenderTexture& texture, std::vector<float>& rgba) override;
   bool ReadFramebuffer(glm::ivec2 size, std::vector<uint8_t>& rgba, std::string& error) override;
   void ReleaseRenderTexture(RenderTexture& texture) override;
+  bool SupportsRenderTextureFormat(RenderTexture::Format format) const override;
 
   struct State;
 

@@ -124,10 +124,12 @@ MeshData MakeCylinder() {
 MeshData MakePlane() {
   MeshData m;
   const glm::vec3 n(0, 1, 0);
-  AddVertex(m, {-5, 0, -5}, n, {0, 1});
-  AddVertex(m, {5, 0, -5}, n, {1, 1});
-  AddVertex(m, {5, 0, 5}, n, {1, 0});
-  AddVertex(m, {-5, 0, 5}, n, {0, 0});
+  // u along +X and v along +Z, as PlaneCollider reads them, so a mark
+  // painted at a ray's texture coordinate shows where the ray hit.
+  AddVertex(m, {-5, 0, -5}, n, {0, 0});
+  AddVertex(m, {5, 0, -5}, n, {1, 0});
+  AddVertex(m, {5, 0, 5}, n, {1, 1});
+  AddVertex(m, {-5, 0, 5}, n, {0, 1});
   AddQuadIndices(m, 0, 1, 2, 3);
   OrientOutward(m);
   return m;

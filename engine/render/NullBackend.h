@@ -17,6 +17,11 @@ class NullBackend final : public RenderBackend {
   bool ReadRenderTexture(const RenderTexture&, std::vector<float>&) override { return false; }
   bool ReadFramebuffer(glm::ivec2, std::vector<uint8_t>&, std::string& error) override;
   void ReleaseRenderTexture(RenderTexture&) override {}
+  bool SupportsRenderTextureFormat(RenderTexture::Format format) const override {
+    return !(format == RenderTexture::Format::RGBA32F && !float32Targets_);
+  }
+  /// Plays a GPU without 32-bit float colour targets (fallback tests).
+  void SetFloat32TargetsSupported(bool supported) { float32Targets_ = supported; }
 
   const RenderFrame& LastFrame() const { return lastFrame_; }
   /// UI items and OnGui textures of the last frame.
@@ -29,6 +34,7 @@ class NullBackend final : public RenderBackend {
   size_t lastUiItems_ = 0;
   size_t lastGuiTextures_ = 0;
   int blits_ = 0;
+  bool float32Targets_ = true;
 };
 
 }  // namespace engine

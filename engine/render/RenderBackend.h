@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/RenderTexture.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -67,6 +69,8 @@ struct GuiTextureDraw {
   const Texture* texture = nullptr;
   const RenderTexture* renderTexture = nullptr;
   glm::vec4 tint{1.0f};
+  /// False: the texels replace what is below, alpha and all (a data map seen as it is).
+  bool alphaBlend = true;
 };
 
 /// Where the Renderer's drawing goes. The null backend keeps nothing on the
@@ -91,6 +95,8 @@ class RenderBackend {
   virtual bool ReadRenderTexture(const RenderTexture& texture, std::vector<float>& rgba) = 0;
   /// The default framebuffer, RGBA8, rows from the top. False if it cannot.
   virtual bool ReadFramebuffer(glm::ivec2 size, std::vector<uint8_t>& rgba, std::string& error) = 0;
+  /// Whether render textures of `format` can be drawn into.
+  virtual bool SupportsRenderTextureFormat(RenderTexture::Format /*format*/) const { return true; }
   /// A render texture is going away: free its GPU copy.
   virtual void ReleaseRenderTexture(RenderTexture& texture) = 0;
 };

@@ -22,7 +22,8 @@ std::vector<PoolEntry>& Pool() {
 
 }  // namespace
 
-RenderTexture::RenderTexture(int width, int height) : width_(std::max(width, 1)), height_(std::max(height, 1)) {
+RenderTexture::RenderTexture(int width, int height, Format format)
+    : format_(format), width_(std::max(width, 1)), height_(std::max(height, 1)), requested_(format) {
   assert(width > 0 && height > 0);
 }
 
@@ -30,14 +31,20 @@ RenderTexture::~RenderTexture() {
   if (Renderer* renderer = Renderer::Active()) renderer->Backend().ReleaseRenderTexture(*this);
 }
 
-RenderTexture* RenderTexture::GetTemporary(int width, int height) {
+bool RenderTexture::SupportsFormat(Format format) {
+  Renderer* renderer = Renderer::Active();
+  return !renderer || renderer->Backend().SupportsRenderTextureFormat(format);
+}
+
+RenderTexture* RenderTexture::GetTemporary(int width, int height, Format format) {
   for (PoolEntry& entry : Pool()) {
-    if (!entry.inUse && entry.texture->Width() == width && entry.texture->Height() == height) {
+    if (!entry.inUse && entry.texture->Width() == width && entry.texture->Height() == height &&
+        entry.texture->RequestedFormat() == format) {
       entry.inUse = true;
       return entry.texture.get();
     }
   }
-  Pool().push_back({std::make_unique<RenderTexture>(width, height), true});
+  Pool().push_back({std::make_unique<RenderTexture>(width, height, format), true});
   return Pool().back().texture.get();
 }
 

@@ -18,19 +18,25 @@ class RenderTexture {
  public:
   enum class Format { RGBA32F, RGBA16F };
 
-  RenderTexture(int width, int height);
+  /// `format` is what is asked for; see GetFormat for what the GPU gave.
+  explicit RenderTexture(int width, int height, Format format = Format::RGBA32F);
   ~RenderTexture();
   RenderTexture(const RenderTexture&) = delete;
   RenderTexture& operator=(const RenderTexture&) = delete;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  /// What the GPU copy really is (RGBA32F until the backend had to fall back).
+  /// What the GPU copy really is (the requested format until the backend had to fall back).
   Format GetFormat() const { return format_; }
+  Format RequestedFormat() const { return requested_; }
+
+  /// Whether the active renderer's GPU can render into `format` (true with
+  /// no renderer). Ask before making a texture to choose a fallback yourself.
+  static bool SupportsFormat(Format format);
 
   /// A pooled texture of that size: a released one of the same size if there
   /// is one, else a new one. Give it back with ReleaseTemporary; the pool owns it.
-  static RenderTexture* GetTemporary(int width, int height);
+  static RenderTexture* GetTemporary(int width, int height, Format format = Format::RGBA32F);
   static void ReleaseTemporary(RenderTexture* texture);
   /// Pooled textures, in use or free (for tests and leak checks).
   static int PoolSize();
@@ -56,6 +62,7 @@ class RenderTexture {
  private:
   int width_;
   int height_;
+  Format requested_;
 };
 
 }  // namespace engine

@@ -56,8 +56,8 @@ void Renderer::DrawTexture(glm::vec4 screenRect, const Texture* texture, glm::ve
   if (texture) guiDraws_.push_back({screenRect, texture, nullptr, tint});
 }
 
-void Renderer::DrawTexture(glm::vec4 screenRect, const RenderTexture* texture, glm::vec4 tint) {
-  if (texture) guiDraws_.push_back({screenRect, nullptr, texture, tint});
+void Renderer::DrawTexture(glm::vec4 screenRect, const RenderTexture* texture, glm::vec4 tint, bool alphaBlend) {
+  if (texture) guiDraws_.push_back({screenRect, nullptr, texture, tint, alphaBlend});
 }
 
 namespace {

@@ -49,7 +49,11 @@ class Renderer final : public SceneSystem {
   /// Immediate mode, from OnGui: a texture in a window-pixel rectangle
   /// (x, y, w, h, origin top left), drawn over the UI at Present, this frame only.
   void DrawTexture(glm::vec4 screenRect, const Texture* texture, glm::vec4 tint = glm::vec4(1.0f));
-  void DrawTexture(glm::vec4 screenRect, const RenderTexture* texture, glm::vec4 tint = glm::vec4(1.0f));
+  /// `alphaBlend` false: drawn opaque, its alpha shown as nothing (a paint map as it is).
+  void DrawTexture(glm::vec4 screenRect, const RenderTexture* texture, glm::vec4 tint = glm::vec4(1.0f),
+                   bool alphaBlend = true);
+  /// The OnGui textures queued so far this frame.
+  const std::vector<GuiTextureDraw>& QueuedGuiTextures() const { return guiDraws_; }
 
   /// The size drawn into, in framebuffer pixels. Unset (0, 0): the input's
   /// screen size. The app shell sets it from the window's drawable size.

@@ -1,8 +1,6 @@
 #include "engine/render/Texture.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO  // content is read through Assets; stb never opens files itself
@@ -12,10 +10,8 @@
 namespace engine {
 
 std::shared_ptr<Texture> AssetLoader<Texture>::Load(Assets& assets, const std::string& path, std::string& error) {
-  const std::filesystem::path full = assets.Resolve(path, error);
-  if (full.empty()) return nullptr;
-  std::ifstream in(full, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (!assets.ReadBytes(path, bytes, error)) return nullptr;
   if (bytes.empty()) {
     error = path + ": empty or unreadable image";
     return nullptr;

@@ -17,6 +17,8 @@ class Scene;
 /// Layer 2 is skipped by raycasts unless a mask asks for it.
 inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr int kAllLayers = ~0;
+/// Every layer but the ignore-raycast one: what a ray with no mask of its own sees.
+inline constexpr int kDefaultRaycastLayers = ~(1 << kIgnoreRaycastLayer);
 
 /// A node of the scene: name, tag, layer, active flag, transform, components.
 /// Created and destroyed only through `Scene`.

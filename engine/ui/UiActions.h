@@ -7,6 +7,7 @@
 namespace engine {
 
 class Component;
+class SceneObject;
 
 /// Named operations of components that buttons may call ("GameManager",
 /// "NextLevel"). Filled at start-up by the layer that owns the components,
@@ -23,8 +24,15 @@ class UiActions {
     Register(T::kTypeName, method, [function](Component& c) { (static_cast<T&>(c).*function)(); });
   }
   static bool Has(std::string_view componentType, std::string_view method);
+  /// Calls `method` of the first `componentType` on `target`. An unreachable
+  /// target, a missing component or an unregistered operation logs one
+  /// warning line starting with `caller` and calls nothing; returns whether it ran.
+  static bool Invoke(SceneObject* target, std::string_view componentType, std::string_view method,
+                     std::string_view caller);
   /// Null when not registered.
   static const Action* Find(std::string_view componentType, std::string_view method);
+  /// "Canvas/Skip": the object's names from its root down.
+  static std::string PathOf(const SceneObject& object);
   /// Forgets every operation (tests).
   static void Clear();
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiDrawList.h"
@@ -24,11 +25,21 @@ UiSystem::~UiSystem() { scene_.RemoveSystem(*this); }
 
 namespace {
 
+/// Canvas pixels (x, y, w, h) everything is drawn inside when no mask is above.
+constexpr glm::vec4 kNoClip{-1e9f, -1e9f, 2e9f, 2e9f};
+
+glm::vec4 Intersect(const glm::vec4& a, const glm::vec4& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 /// Depth first over a canvas, parents before children, with the node, the
-/// multiplied alpha and whether every group so far blocks raycasts.
+/// multiplied alpha, whether every group so far blocks raycasts, and the
+/// canvas-pixel rectangle the masks above leave visible.
 template <class F>
 void Walk(const SceneObject& object, const Canvas& canvas, const UiNode& parentNode, float alpha, bool blocks,
-          bool skipInvisible, F& visit) {
+          bool skipInvisible, glm::vec4 clip, F& visit) {
   const bool isRoot = &object == &canvas.GetSceneObject();
   if (!isRoot && !object.ActiveSelf()) return;
   // A nested canvas is drawn as a root of its own.
@@ -42,9 +53,14 @@ void Walk(const SceneObject& object, const Canvas& canvas, const UiNode& parentN
   }
   // Alpha multiplies down: below a faded-out group nothing shows.
   if (skipInvisible && alpha <= 0.0f) return;
-  visit(object, node, alpha, blocks);
+  // Component by component (GetComponents would allocate a list every frame).
+  for (const auto& component : object.Components()) {
+    const auto* mask = dynamic_cast<const RectMask*>(component.get());
+    if (mask && mask->Enabled()) clip = Intersect(clip, node.CanvasBounds(node.rect));
+  }
+  visit(object, node, alpha, blocks, clip);
   for (const Transform* child : object.GetTransform().Children()) {
-    Walk(child->GetSceneObject(), canvas, node, alpha, blocks, skipInvisible, visit);
+    Walk(child->GetSceneObject(), canvas, node, alpha, blocks, skipInvisible, clip, visit);
   }
 }
 
@@ -59,7 +75,28 @@ void WalkCanvas(const Canvas& canvas, bool skipInvisible, F&& visit) {
     alpha = FadeGroup::ChainAlpha(parent->GetSceneObject());
     blocks = FadeGroup::ChainBlocksRaycasts(parent->GetSceneObject());
   }
-  Walk(root, canvas, UiLayout::Root(canvas), alpha, blocks, skipInvisible, visit);
+  Walk(root, canvas, UiLayout::Root(canvas), alpha, blocks, skipInvisible, kNoClip, visit);
+}
+
+/// Cuts one item to `clip` (canvas pixels, scaled by `k`
+/// into the list's): false means drop the item.
+bool ClipItem(UiDrawItem& item, const glm::vec4& clip, float k) {
+  const glm::vec2 lo = glm::vec2(clip.x, clip.y) * k;
+  const glm::vec2 hi = glm::vec2(clip.x + clip.z, clip.y + clip.w) * k;
+  const bool inside = item.min.x >= lo.x && item.min.y >= lo.y && item.max.x <= hi.x && item.max.y <= hi.y;
+  if (inside) return true;
+  if (item.kind == UiDrawItem::Kind::Text || item.rotation != 0.0f || item.radialFill < 1.0f) return false;
+  const glm::vec2 mn = glm::max(item.min, lo), mx = glm::min(item.max, hi);
+  if (mx.x <= mn.x || mx.y <= mn.y) return false;
+  const glm::vec2 size = item.max - item.min;
+  const glm::vec2 uvSize = item.uvMax - item.uvMin;
+  const glm::vec2 uvMin = item.uvMin + (mn - item.min) / size * uvSize;
+  const glm::vec2 uvMax = item.uvMin + (mx - item.min) / size * uvSize;
+  item.min = mn;
+  item.max = mx;
+  item.uvMin = uvMin;
+  item.uvMax = uvMax;
+  return true;
 }
 
 /// An item covering `r` (in the node's layout frame), scaled by `k` into the list's pixels.
@@ -258,8 +295,9 @@ void UiSystem::BuildDrawList(UiDrawList& list) const {
     } else {
       k = canvas->ScreenScale() / listScale;
     }
-    WalkCanvas(*canvas, true, [&](const SceneObject& object, const UiNode& node, float alpha, bool) {
-      if (alpha <= 0.0f) return;
+    WalkCanvas(*canvas, true, [&](const SceneObject& object, const UiNode& node, float alpha, bool, const glm::vec4& clip) {
+      if (alpha <= 0.0f || clip.z <= 0.0f || clip.w <= 0.0f) return;
+      const size_t first = list.items.size();
       for (const auto& component : object.Components()) {
         if (!component->Enabled() || component->IsDestroyed()) continue;
         if (const auto* image = dynamic_cast<const Image*>(component.get())) {
@@ -268,6 +306,19 @@ void UiSystem::BuildDrawList(UiDrawList& list) const {
           AddText(*label, node, alpha, k, list, base);
         }
       }
+      if (clip == kNoClip || base.worldSpace) return;
+      size_t kept = first;
+      for (size_t i = first; i < list.items.size(); ++i) {
+        if (ClipItem(list.items[i], clip, k)) {
+          if (kept != i) list.items[kept] = std::move(list.items[i]);
+          ++kept;
+        }
+      }
+      // Dropped texts keep their strings for the next frame.
+      for (size_t i = kept; i < list.items.size(); ++i) {
+        if (list.items[i].text.capacity() > std::string().capacity()) list.GiveBackText(std::move(list.items[i].text));
+      }
+      list.items.resize(kept);
     });
   }
 }
@@ -278,8 +329,9 @@ Button* UiSystem::ButtonAt(glm::vec2 windowPoint) const {
   for (const Canvas* canvas : SortedCanvases()) {
     if (canvas->IsWorldSpace()) continue;
     const glm::vec2 point = windowPoint / canvas->ScreenScale();
-    WalkCanvas(*canvas, false, [&](const SceneObject& object, const UiNode& node, float, bool blocks) {
+    WalkCanvas(*canvas, false, [&](const SceneObject& object, const UiNode& node, float, bool blocks, const glm::vec4& clip) {
       if (!blocks) return;
+      if (point.x < clip.x || point.y < clip.y || point.x > clip.x + clip.z || point.y > clip.y + clip.w) return;
       bool target = false;
       for (const auto& component : object.Components()) {
         if (!component->Enabled() || component->IsDestroyed()) continue;

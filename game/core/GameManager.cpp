@@ -203,12 +203,33 @@ void GameManager::Save() {
   if (!store.Save()) engine::Log::Warning("Progress could not be saved; it is kept in memory");
 }
 
-void GameManager::Load() { currentLevelIndex = Store().GetInt("Level"); }
+void GameManager::Load() {
+  const int stored = Store().GetInt("Level");
+  currentLevelIndex = std::clamp(stored, 0, kMaxLevelIndex);
+  // A negative index builds no level at all; one at the limit overflows the level number.
+  if (currentLevelIndex != stored) {
+    engine::Log::Warning("Stored level index " + std::to_string(stored) + " is outside 0.." +
+                         std::to_string(kMaxLevelIndex) + "; playing index " + std::to_string(currentLevelIndex));
+  }
+  const int coins = Store().GetInt("Coin");
+  if (coins < 0) {
+    engine::Log::Warning("Stored coins " + std::to_string(coins) + " are below 0; counting from 0");
+    Store().SetInt("Coin", 0);
+  }
+}
+
+void GameManager::AdvanceLevelIndex() {
+  if (currentLevelIndex >= kMaxLevelIndex) {
+    engine::Log::Warning("Level index " + std::to_string(currentLevelIndex) + " is at its limit; it stays there");
+    return;
+  }
+  currentLevelIndex += 1;
+}
 
 void GameManager::PrepareScene() {
   const int position = CalculatedLevelNewIndex();
   if (std::find(deletedLevelIndexes.begin(), deletedLevelIndexes.end(), position) != deletedLevelIndexes.end()) {
-    currentLevelIndex += 1;
+    AdvanceLevelIndex();
     Save();
   }
 
@@ -243,7 +264,10 @@ void GameManager::PrepareScene() {
   if (level && level->levelPrefab && assets) {
     engine::SceneObject& created = engine::Instantiate(GetScene(), *assets, *level->levelPrefab);
     // The instance is named after its template: the template root's own name.
-    created.SetName(level->levelPrefab->root.value("name", created.Name()));
+    // A root "name" that is not a string is a content fault `check` reports;
+    // the builder has already named the copy "Object" for it.
+    const nlohmann::json& root = level->levelPrefab->root;
+    if (const auto name = root.find("name"); name != root.end() && name->is_string()) created.SetName(name->get<std::string>());
     currentScenePrefab = &created;
   } else {
     engine::Log::Warning("No level to play at index " + std::to_string(currentLevelIndex) +
@@ -266,7 +290,7 @@ void GameManager::RequestInterstitialIfDue() {
 }
 
 void GameManager::LevelCompleted() {
-  currentLevelIndex += 1;
+  AdvanceLevelIndex();
   Coin::Set(Store(), 100);
   Kestrum::LevelCompleted(currentLevelIndex);
   engine::Log::Debug("Kestrum level completed: " + std::to_string(currentLevelIndex));
@@ -299,7 +323,7 @@ void GameManager::SkipLevelAccepted() {
   const int skipped = currentLevelIndex + 1;
   Kestrum::Event("level_skipped", skipped);
   engine::Log::Debug("Kestrum level skipped: " + std::to_string(skipped));
-  currentLevelIndex += 1;
+  AdvanceLevelIndex();
   Coin::Set(Store(), 100);
   Save();
   NextLevel();

@@ -28,6 +28,11 @@ class GameManager : public engine::Behaviour {
  public:
   static inline GameManager* instance = nullptr;
 
+  /// The highest level index kept: its level number (index + 1) still fits a
+  /// 32-bit int. A stored index outside 0..kMaxLevelIndex is clamped on load,
+  /// and the index stops growing there, each time with a warning.
+  static constexpr int kMaxLevelIndex = 2147483646;
+
   /// Zero-based index of the level being played; only grows.
   int currentLevelIndex = 0;
   /// Default level order, comma-separated ("0,1,2,3").
@@ -103,6 +108,8 @@ class GameManager : public engine::Behaviour {
   /// Whether `list` gives a valid level for every position of every set.
   bool CoversCatalogue(const std::vector<int>& list) const;
   engine::SettingsStore& Store() const;
+  /// currentLevelIndex += 1, unless it is at kMaxLevelIndex.
+  void AdvanceLevelIndex();
 
   bool isLevelFailed = false;
   bool isLevelRestarted = false;

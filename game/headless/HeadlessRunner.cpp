@@ -1,5 +1,6 @@
 #include "game/headless/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -204,7 +205,10 @@ class Session {
   // --- steps ----------------------------------------------------------------
 
   int FramesFor(float seconds) const {
-    return static_cast<int>(std::ceil(seconds / script_.frameTime - 1e-4));
+    // Parsing keeps steps within kMaxFrames; the clamp keeps a script built
+    // in code from wrapping the count too.
+    const double frames = std::ceil(seconds / script_.frameTime - 1e-4);
+    return static_cast<int>(std::clamp(frames, 0.0, static_cast<double>(Script::kMaxFrames)));
   }
 
   /// The first level index that plays `path` under the order the game will

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/JsonReader.h"
+
 namespace game {
 namespace {
 
@@ -44,7 +46,8 @@ bool Step(const json& s, ScriptStep& step, std::string& why) {
     return false;
   }
   auto only = [&](std::initializer_list<const char*> allowed) {
-    for (const auto& [key, value] : s.items()) {
+    for (const auto& item : s.items()) {
+      const std::string& key = item.key();
       if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
         why = "unknown key \"" + key + "\"";
         return false;
@@ -61,9 +64,10 @@ bool Step(const json& s, ScriptStep& step, std::string& why) {
   if (s.contains("frames")) {
     step.kind = ScriptStep::Kind::Frames;
     if (!only({"frames"})) return false;
-    if (!s["frames"].is_number_integer() || s["frames"].get<int64_t>() < 0 || s["frames"].get<int64_t>() > 10000000)
-      return why = "frames: expected a whole number >= 0", false;
-    step.frames = s["frames"].get<int>();
+    const std::optional<int64_t> frames = engine::WholeNumber(s["frames"]);
+    if (!frames || *frames < 0 || *frames > Script::kMaxFrames)
+      return why = "frames: expected a whole number from 0 to " + std::to_string(Script::kMaxFrames), false;
+    step.frames = static_cast<int>(*frames);
     return true;
   }
   if (s.contains("tap")) {
@@ -164,11 +168,12 @@ bool Script::Parse(const json& j, Script& out, std::string& error) {
       return false;
     }
     for (const auto& [key, value] : j["settings"].items()) {
-      if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN || value.get<int64_t>() > INT32_MAX) {
+      const std::optional<int64_t> whole = engine::WholeNumber(value);
+      if (!whole || *whole < INT32_MIN || *whole > INT32_MAX) {
         error = "script: settings: " + key + ": expected a whole 32-bit number";
         return false;
       }
-      script.settings[key] = value.get<int>();
+      script.settings[key] = static_cast<int>(*whole);
     }
   }
   if (j.contains("level")) {
@@ -203,6 +208,13 @@ bool Script::Parse(const json& j, Script& out, std::string& error) {
     std::string why;
     if (!Step(j["steps"][i], step, why)) {
       error = "script: step " + std::to_string(i + 1) + ": " + why;
+      return false;
+    }
+    // A wait longer than the frame counter can count would wrap to a
+    // negative frame count and end at once while claiming the full time.
+    if (step.seconds / script.frameTime > static_cast<float>(kMaxFrames)) {
+      error = "script: step " + std::to_string(i + 1) + ": " + nlohmann::json(step.seconds).dump() +
+              " s is more than " + std::to_string(kMaxFrames) + " frames at this frame time";
       return false;
     }
     script.steps.push_back(std::move(step));

@@ -33,6 +33,10 @@ struct ScriptStep {
 
 /// A headless play script (see the README for the format).
 struct Script {
+  /// The most frames one step may run ("frames", or a wait, move or timeout
+  /// at the script's frame time): about 46 hours at 60 frames per second.
+  static constexpr int kMaxFrames = 10000000;
+
   float frameTime = 1.0f / 60.0f;
   std::map<std::string, int> settings;
   /// A catalogue template ("levels/pillow.json"): the run starts at the first

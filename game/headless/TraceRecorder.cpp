@@ -1,6 +1,7 @@
 #include "game/headless/TraceRecorder.h"
 
 #include "engine/platform/Log.h"
+#include "engine/platform/Utf8.h"
 #include "engine/ui/FadeGroup.h"
 #include "game/GameRuntime.h"
 #include "game/core/Coin.h"
@@ -42,7 +43,8 @@ bool TraceRecorder::Open(const std::filesystem::path& path, std::vector<json>* c
 void TraceRecorder::ListenToLog() {
   logSink_ = engine::Log::AddSink([this](engine::Log::Level level, std::string_view line) {
     static constexpr const char* kLevels[] = {"debug", "warning", "error"};
-    Emit({{"kind", "log"}, {"level", kLevels[static_cast<int>(level)]}, {"text", std::string(line)}});
+    // Warnings quote outside input, which may hold any byte (a damaged settings file).
+    Emit({{"kind", "log"}, {"level", kLevels[static_cast<int>(level)]}, {"text", engine::ValidUtf8(line)}});
   });
 }
 
@@ -77,7 +79,10 @@ void TraceRecorder::Detach() {
 void TraceRecorder::Emit(json line) {
   json out{{"frame", runtime_ ? runtime_->Scene().GetTime().frameCount : 0}};
   out.update(line);
-  if (file_.is_open()) file_ << out.dump() << '\n';
+  // `replace` is the last guard against a stray byte in a name: a trace line
+  // never throws. Each line is flushed as it is written, so the trace of a run
+  // that crashes or is killed still shows what led up to it.
+  if (file_.is_open()) file_ << out.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
   if (captured_) captured_->push_back(std::move(out));
 }
 

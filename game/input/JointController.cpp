@@ -95,6 +95,8 @@ engine::Routine JointController::DragObject() {
   engine::RigidBody* body = joint->ConnectedBody();
   const float oldDrag = body->Drag();
   const float oldAngularDrag = body->AngularDrag();
+  heldDrag_ = oldDrag;
+  heldAngularDrag_ = oldAngularDrag;
   body->SetDrag(drag);
   body->SetAngularDrag(angularDrag);
   grabbedRigidbody = body;
@@ -116,6 +118,15 @@ engine::Routine JointController::DragObject() {
   while (grabbedRigidbody && !grabbedRigidbody->IsSleeping() && !moveFinished) co_await engine::NextFrame{};
   grabbedRigidbody = nullptr;
   Pulse();
+}
+
+void JointController::ReleaseDrag() {
+  if (!springJoint) return;
+  engine::RigidBody* held = springJoint->ConnectedBody();
+  if (!held) return;
+  held->SetDrag(heldDrag_);
+  held->SetAngularDrag(heldAngularDrag_);
+  springJoint->SetConnectedBody(nullptr);
 }
 
 void JointController::CloseTutorial() {

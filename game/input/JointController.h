@@ -44,6 +44,12 @@ class JointController : public engine::Behaviour {
   void Reflect(engine::FieldVisitor& v) override;
   void Update() override;
 
+  /// Lets go of the dragged body now, even while the finger stays down (a
+  /// prop that tips the scene under the player). The body gets its own drag
+  /// back at once; the drag routine goes on following the finger with nothing
+  /// attached until the real release. Nothing happens when nothing is held.
+  void ReleaseDrag();
+
   engine::SpringJoint* DragSpring() const { return springJoint.Get(); }
   engine::RigidBody* GrabbedRigidbody() const { return grabbedRigidbody.Get(); }
   Emoji* CurrentEmoji() const { return emoji.Get(); }
@@ -61,6 +67,9 @@ class JointController : public engine::Behaviour {
   engine::Ref<engine::RigidBody> grabbedRigidbody;
   glm::vec3 startPos{0.0f};
   engine::Ref<Emoji> emoji;
+  // The held body's own drag, noted at the grab, for ReleaseDrag.
+  float heldDrag_ = 0.0f;
+  float heldAngularDrag_ = 0.0f;
 };
 
 }  // namespace game

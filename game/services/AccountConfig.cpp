@@ -1,9 +1,9 @@
 #include "game/services/AccountConfig.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 
 namespace game {
@@ -91,12 +91,13 @@ AccountConfig AccountConfig::FromJson(const nlohmann::json& object, std::string_
 
 AccountConfig AccountConfig::Load(const std::filesystem::path& path) {
   const std::string name = path.string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    engine::Log::Warning(name + ": cannot be read; no advert units or attribution tokens");
+  std::string text;
+  std::string why;
+  if (!engine::FileSystem::ReadText(path, text, why)) {
+    engine::Log::Warning(why + "; no advert units or attribution tokens");
     return {};
   }
-  const nlohmann::json parsed = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded()) {
     engine::Log::Warning(name + ": not valid JSON; no advert units or attribution tokens");
     return {};

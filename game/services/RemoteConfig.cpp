@@ -1,10 +1,9 @@
 #include "game/services/RemoteConfig.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 
 namespace game {
@@ -62,12 +61,12 @@ std::optional<int> RemoteConfig::ParseInt(std::string_view text) {
 bool RemoteConfig::LoadFile(const std::filesystem::path& path) {
   values_.clear();
   const std::string name = path.string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    engine::Log::Warning(name + ": cannot be read; remote configuration uses its defaults");
+  std::string text;
+  std::string why;
+  if (!engine::FileSystem::ReadText(path, text, why)) {
+    engine::Log::Warning(why + "; remote configuration uses its defaults");
     return false;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   nlohmann::json parsed;
   try {
     parsed = nlohmann::json::parse(text);

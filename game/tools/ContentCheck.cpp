@@ -14,6 +14,7 @@ namespace game {
 
 void AddGameContentKinds(engine::ContentChecker& checker) {
   checker.AddKind("main.json", &engine::ContentChecker::CheckTemplate);
+  checker.MarkWholeScene("main.json");
   checker.AddKind("catalogue.json", [](engine::Assets& assets, const std::string& path, std::vector<std::string>& errors) {
     std::string error;
     auto catalogue = assets.Load<GameData>(path, error);

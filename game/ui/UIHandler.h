@@ -5,6 +5,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "game/services/AttributionEvent.h"
+#include "game/ui/SkipButton.h"
 
 namespace engine {
 class Animator;
@@ -39,7 +40,7 @@ class UIHandler : public engine::Behaviour {
   engine::Ref<engine::FadeGroup> stageFailed;
   engine::Ref<engine::FadeGroup> blackScreen;
   /// Not used by this controller's code; the scene wires it.
-  engine::Ref<engine::SceneObject> skipButton;
+  engine::Ref<SkipButton> skipButton;
   engine::Ref<engine::SceneObject> nextButton;
   engine::Ref<engine::Animator> skipButtonAnim;
 

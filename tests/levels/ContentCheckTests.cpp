@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "../engine/platform/TempDir.h"
+#include "engine/platform/Log.h"
 #include "game/GameRuntime.h"
 #include "game/tools/ContentCheck.h"
 
@@ -29,6 +30,59 @@ TEST(ContentCheck, BrokenCatalogueAndLevelAreNamedAndFail) {
   EXPECT_NE(text.find("levels/pillow.json: Level 2/Zone: TriggerDetector.targets[0]: dangling reference: no object \"Nobody\""),
             std::string::npos)
       << text;
+}
+
+TEST(ContentCheck, FoldersWhereFilesAreExpectedAreReportedAndTheGameStillStarts) {
+  TempDir content;
+  TempDir data;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  for (const char* name : {"ads.json", "remote_config.json"}) {
+    std::filesystem::remove(content / name);
+    std::filesystem::create_directories(content / name / "inner");
+  }
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("ads.json: a folder where a file is expected"), std::string::npos) << text;
+  EXPECT_NE(text.find("remote_config.json: a folder where a file is expected"), std::string::npos) << text;
+
+  engine::LogCapture log;
+  GameOptions options;
+  options.contentDir = content.Path();
+  options.dataDir = data.Path();
+  std::string error;
+  auto runtime = GameRuntime::Create(std::move(options), error);
+  ASSERT_NE(runtime, nullptr) << error;
+  runtime->Frame(1.0f / 60.0f);
+  EXPECT_EQ(log.CountStartingWith((content / "ads.json").string() + ": cannot be read: a folder"), 1);
+  EXPECT_EQ(log.CountStartingWith((content / "remote_config.json").string() + ": cannot be read: a folder"), 1);
+}
+
+TEST(ContentCheck, ALevelNestingTheMainSceneIsReportedAndNotBuiltInPlay) {
+  TempDir content;
+  TempDir data;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  std::ofstream(content / "levels/teddy.json")
+      << R"({ "name": "Level 1", "children": [ { "name": "Again", "template": "main.json" } ] })";
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1);
+  EXPECT_NE(out.str().find("levels/teddy.json: Level 1/Again: template: \"main.json\" is a whole scene; it cannot be "
+                           "nested in another template"),
+            std::string::npos)
+      << out.str();
+
+  engine::LogCapture log;
+  GameOptions options;
+  options.contentDir = content.Path();
+  options.dataDir = data.Path();
+  std::string error;
+  auto runtime = GameRuntime::Create(std::move(options), error);
+  ASSERT_NE(runtime, nullptr) << error;
+  runtime->Frame(1.0f / 60.0f);
+  const size_t objects = runtime->Scene().Roots().size();
+  for (int i = 0; i < 10; ++i) runtime->Frame(1.0f / 60.0f);
+  EXPECT_EQ(runtime->Scene().Roots().size(), objects) << "no second game is built frame after frame";
+  EXPECT_EQ(log.CountStartingWith("levels/teddy.json: Level 1/Again: template: \"main.json\" is a whole scene"), 1);
 }
 
 }  // namespace

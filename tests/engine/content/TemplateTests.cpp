@@ -227,6 +227,9 @@ const ErrorCase kErrorCases[] = {
      "euler, scale, components, children, template, overrides)"},
     {"errors/wrong_type.json",
      "errors/wrong_type.json: Root: Holder.count: expected a whole number in 32-bit range, got a string"},
+    // Read as a signed 64-bit number this would be -1.
+    {"errors/unsigned_count.json",
+     "errors/unsigned_count.json: Root: Holder.count: expected a whole number in 32-bit range, got an integer"},
     {"errors/wrong_vector.json", "errors/wrong_vector.json: Root/Clock: position: expected a list of 3 numbers"},
     {"errors/wrong_layer.json", "errors/wrong_layer.json: Root/Clock: layer: expected a whole number from 0 to 31"},
     {"errors/wrong_enum.json", "errors/wrong_enum.json: Root: Holder.mode: expected one of Idle, Run, got a string"},
@@ -351,6 +354,100 @@ TEST_F(TemplateTest, ContentPathsStayInsideTheContentFolder) {
     EXPECT_EQ(!full.empty(), c.allowed) << error;
     EXPECT_EQ(error.empty(), c.allowed);
   }
+}
+
+}  // namespace
+
+namespace {
+
+/// A tree `depth` objects deep: Root/Object/Object/...
+nlohmann::json ChainOf(int depth) {
+  nlohmann::json root = {{"name", "Root"}};
+  nlohmann::json* at = &root;
+  for (int i = 1; i < depth; ++i) {
+    (*at)["children"] = nlohmann::json::array({{{"name", "Link"}}});
+    at = &(*at)["children"][0];
+  }
+  return root;
+}
+
+int Depth(const engine::Transform& t) {
+  int deepest = 0;
+  for (const engine::Transform* child : t.Children()) deepest = std::max(deepest, Depth(*child));
+  return deepest + 1;
+}
+
+int Count(const engine::Transform& t) {
+  int n = 1;
+  for (const engine::Transform* child : t.Children()) n += Count(*child);
+  return n;
+}
+
+struct LimitCase {
+  const char* name;
+  nlohmann::json (*make)(int);
+  int size;
+  const char* error;  // empty: none
+  int depth;  // of the built tree
+  int objects;
+};
+
+nlohmann::json Siblings(int count) {
+  nlohmann::json children = nlohmann::json::array();
+  for (int i = 0; i < count; ++i) children.push_back({{"name", "S"}});
+  return {{"name", "Root"}, {"children", children}};
+}
+
+class TemplateLimits : public TemplateTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(TemplateLimits, AreReportedOnceWithTheFileAndTheTreeIsCut) {
+  const LimitCase& c = GetParam();
+  TemplateAsset asset;
+  asset.path = "levels/huge.json";
+  asset.root = c.make(c.size);
+  BuildReport report;
+  SceneObject& root = engine::Instantiate(scene, assets, asset, nullptr, &report);
+  if (std::string(c.error).empty()) {
+    EXPECT_TRUE(report.errors.empty()) << ::testing::PrintToString(report.errors);
+  } else {
+    ASSERT_EQ(report.errors.size(), 1u) << ::testing::PrintToString(report.errors);
+    EXPECT_TRUE(report.errors[0].starts_with("levels/huge.json: ")) << report.errors[0];
+    EXPECT_TRUE(report.errors[0].ends_with(c.error)) << report.errors[0];
+  }
+  EXPECT_EQ(Depth(root.GetTransform()), c.depth);
+  EXPECT_EQ(Count(root.GetTransform()), c.objects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Template, TemplateLimits,
+    ::testing::Values(
+        LimitCase{"TwentyThousandDeep", ChainOf, 20000, "children: objects nested more than 64 deep; the deeper ones are left out", 65, 65},
+        LimitCase{"SixtyFiveDeepIsFine", ChainOf, 65, "", 65, 65},
+        LimitCase{"FiveThousandSiblings", Siblings, 5000, "children: more than 4096 objects in one template; the rest are left out", 2, 4096}),
+    [](const ::testing::TestParamInfo<LimitCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(TemplateTest, AWholeSceneCannotBeNested) {
+  assets.MarkWholeScene("templates/bed.json");
+  TemplateAsset asset;
+  asset.path = "levels/nesting.json";
+  asset.root = {{"name", "Level"}, {"children", nlohmann::json::array({{{"name", "Main"}, {"template", "templates/bed.json"}}})}};
+  BuildReport report;
+  SceneObject& root = engine::Instantiate(scene, assets, asset, nullptr, &report);
+  EXPECT_EQ(report.errors,
+            Strings{"levels/nesting.json: Level/Main: template: \"templates/bed.json\" is a whole scene; it cannot be nested in another template"});
+  EXPECT_EQ(Count(root.GetTransform()), 2);
+}
+
+TEST_F(TemplateTest, ADeeplyNestedValueInAnOverrideIsRefusedWithoutRecursing) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  TemplateAsset asset;
+  asset.path = "levels/deep.json";
+  asset.root = nlohmann::json::parse(
+      R"({"name": "Level", "children": [{"name": "Bed", "template": "templates/bed.json",
+          "overrides": [{"path": "Pillow", "position": )" + deep + "}]}]}");
+  BuildReport report;
+  engine::Instantiate(scene, assets, asset, nullptr, &report);
+  EXPECT_EQ(report.errors, Strings{"levels/deep.json: Level/Bed/Pillow: position: expected a list of 3 numbers"});
 }
 
 }  // namespace

@@ -122,6 +122,50 @@ TEST(FrameClock, OneFrameInDocumentedOrder) {
   Notes().clear();
 }
 
+/// Notes whether its object is already marked destroyed in each hook.
+class DestroyWatcher : public engine::Behaviour {
+  RAGNAP_COMPONENT(DestroyWatcher)
+
+ public:
+  void Update() override { Notes().push_back(Mark("Update")); }
+  void LateUpdate() override { Notes().push_back(Mark("LateUpdate")); }
+  void OnDestroy() override { Notes().push_back("OnDestroy"); }
+
+ private:
+  std::string Mark(const char* hook) { return std::string(hook) + (GetSceneObject().IsDestroyed() ? " (marked)" : ""); }
+};
+
+// When each kind of destruction takes effect within the frame: a timed one
+// that comes due is marked after Update and the frame's routines, so LateUpdate
+// already sees it marked; every kind is carried out at the very end.
+TEST(FrameClock, DestructionTakesEffectAtItsPlaceInTheFrame) {
+  struct Case {
+    const char* name;
+    void (*arrange)(Scene&, engine::SceneObject&);
+    Strings dueFrame;  // the notes of the second frame
+  };
+  const Case cases[] = {
+      {"timed, due in the second frame",
+       [](Scene& scene, engine::SceneObject& o) { scene.Destroy(o, 0.01f); },
+       {"Update", "LateUpdate (marked)", "OnDestroy"}},
+      {"timed, not yet due", [](Scene& scene, engine::SceneObject& o) { scene.Destroy(o, 1.0f); },
+       {"Update", "LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    FrameLoop loop(scene);
+    engine::SceneObject& object = scene.CreateObject("W");
+    object.AddComponent<DestroyWatcher>();
+    loop.RunFrame(0.02f);
+    c.arrange(scene, object);
+    Notes().clear();
+    loop.RunFrame(0.02f);
+    EXPECT_EQ(Notes(), c.dueFrame);
+    Notes().clear();
+  }
+}
+
 TEST(FrameClock, InputIsSampledAtTheStartOfTheFrame) {
   Scene scene;
   FrameLoop loop(scene);

@@ -4,6 +4,7 @@
 
 #include "TestWorld.h"
 #include "engine/physics/PlaneCollider.h"
+#include "engine/render/MeshData.h"
 
 namespace physics_test {
 namespace {
@@ -77,6 +78,22 @@ TEST(Raycasts, HitDescribesPointNormalBodyAndTextureCoordinate) {
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
     EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-3f);
     EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-3f);
+  }
+}
+
+TEST(Raycasts, PlaneColliderCoordinatesMatchThePlaneMeshs) {
+  // A 10 x 10 collider over the built-in plane: a ray at each mesh vertex
+  // reads that vertex's texture coordinate, so marks land where rays hit.
+  TestWorld w;
+  SceneObject& plane = w.scene.CreateObject("Plane");
+  plane.AddComponent<PlaneCollider>().SetSize({10, 10});
+  const MeshData& mesh = MeshData::Primitive(PrimitiveMesh::Plane);
+  RaycastHit hit;
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    const glm::vec3 inside = mesh.positions[i] * 0.999f;
+    ASSERT_TRUE(w.physics.Raycast({inside + glm::vec3(0, 5, 0), {0, -1, 0}}, 100.0f, kAllLayers, hit));
+    EXPECT_NEAR(hit.textureCoord.x, mesh.uvs[i].x, 1e-3f) << "vertex " << i;
+    EXPECT_NEAR(hit.textureCoord.y, mesh.uvs[i].y, 1e-3f) << "vertex " << i;
   }
 }
 

@@ -141,7 +141,8 @@ TEST_F(SettingsStoreTest, UnreadablePathWarnsAndReadsEmpty) {
   store.SetInt("Level", 3);
   store.Load();
   EXPECT_TRUE(store.Entries().empty());
-  EXPECT_EQ(log.Lines(), std::vector<std::string>{file.string() + ": could not read: Is a directory"});
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{file.string() +
+                                                  ": could not read: Is a directory; playing on in memory, the file is left as it is"});
   // Nothing was read, so there is nothing to set aside.
   EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.corrupt"));
 }

@@ -290,6 +290,17 @@ TEST_F(GlScene, BlitCopiesThroughTheMaterialIntoFloatTargets) {
   for (size_t i = 0; i < rgba.size(); ++i) EXPECT_NEAR(copied[i], rgba[i], 1e-3f) << i;
 }
 
+TEST_F(GlScene, HalfFloatTargetsHoldWhatIsCopiedIntoThem) {
+  const engine::Texture source = Quadrants();
+  engine::RenderTexture half(4, 4, engine::RenderTexture::Format::RGBA16F);
+  engine::RenderTexture::Blit(&source, &half);
+  EXPECT_EQ(half.GetFormat(), engine::RenderTexture::Format::RGBA16F);
+  std::vector<float> rgba;
+  ASSERT_TRUE(half.ReadPixels(rgba));
+  EXPECT_NEAR(rgba[0], 1.0f, 1e-3f) << "top left is red";
+  EXPECT_NEAR(rgba[3 * 4 + 1], 1.0f, 1e-3f) << "top right is green";
+}
+
 // Draws a render texture in the bottom-left corner, as a debug overlay does.
 class DebugOverlay final : public engine::Component {
   RAGNAP_COMPONENT(DebugOverlay)

@@ -48,6 +48,23 @@ TEST(RenderTextureNullBackend, KeepsSizeAndFormatAndCopiesNothing) {
   EXPECT_FALSE(target->ReadPixels(pixels)) << "no pixels under the null backend";
 }
 
+TEST(RenderTextureFormats, SupportComesFromTheActiveBackendAndThePoolKeepsFormatsApart) {
+  EXPECT_TRUE(RenderTexture::SupportsFormat(RenderTexture::Format::RGBA32F)) << "no renderer: nothing to refuse";
+  RenderTestScene world;
+  EXPECT_TRUE(RenderTexture::SupportsFormat(RenderTexture::Format::RGBA32F));
+  world.backend->SetFloat32TargetsSupported(false);
+  EXPECT_FALSE(RenderTexture::SupportsFormat(RenderTexture::Format::RGBA32F));
+  EXPECT_TRUE(RenderTexture::SupportsFormat(RenderTexture::Format::RGBA16F));
+
+  RenderTexture* half = RenderTexture::GetTemporary(8, 8, RenderTexture::Format::RGBA16F);
+  EXPECT_EQ(half->GetFormat(), RenderTexture::Format::RGBA16F);
+  RenderTexture::ReleaseTemporary(half);
+  RenderTexture* full = RenderTexture::GetTemporary(8, 8);
+  EXPECT_NE(full, half) << "a released half-float texture is not handed out for a full-float request";
+  EXPECT_EQ(full->RequestedFormat(), RenderTexture::Format::RGBA32F);
+  EXPECT_EQ(RenderTexture::GetTemporary(8, 8, RenderTexture::Format::RGBA16F), half);
+}
+
 class Drawer final : public engine::Component {
   RAGNAP_COMPONENT(Drawer)
 

@@ -130,6 +130,29 @@ TEST_F(GameManagerTest, BrokenDefaultOrderPlaysTheCatalogueInOrder) {
   EXPECT_EQ(Level()->Name(), "S0L0");
 }
 
+TEST_F(GameManagerTest, ALevelRootWhoseNameIsNotAStringIsStillPlayed) {
+  BootOptions options;
+  auto catalogue = Catalogue({2});
+  for (const nlohmann::json& name : {nlohmann::json(5), nlohmann::json::array({"a"}), nlohmann::json(nullptr)}) {
+    auto level = std::make_shared<engine::TemplateAsset>();
+    level->root = {{"name", name}, {"children", nlohmann::json::array({{{"name", "Inside"}}})}};
+    const_cast<GameData&>(*catalogue).sets[0].Levels[1].levelPrefab = engine::AssetRef<engine::TemplateAsset>(level);
+    Reset();
+    options.beforeFirstFrame = [catalogue](GameRuntime&) {
+      GameManager::instance->gameData = catalogue;
+      GameManager::instance->defaultLevelIndexList = "0,1";
+    };
+    options.settings = {{"Level", 1}};
+    ASSERT_NO_THROW(Boot(options)) << name.dump();
+    ASSERT_NE(Level(), nullptr) << name.dump();
+    EXPECT_EQ(Level()->Name(), "Object") << name.dump();
+    EXPECT_NE(Level("Inside"), nullptr) << name.dump();
+    EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(),
+                            [](const std::string& l) { return l.ends_with("Object: name: expected a string"); }))
+        << ::testing::PrintToString(log.Lines());
+  }
+}
+
 TEST_F(GameManagerTest, CompletingAddsCoinsSavesAndReportsTheCompletedLevel) {
   BootWith({3}, "0,1,2");
   Game().LevelCompleted();

@@ -145,5 +145,25 @@ TEST_F(JointControllerTest, SpringDisconnectedByAPropKeepsTheRaisedDrag) {
   EXPECT_EQ(Hand().Drag(), 10.0f) << "nothing is given back when the spring lost its body";
 }
 
+// Let go through the controller: the body is free at once and slows no more
+// than before, the finger stays down, and a later release changes nothing.
+TEST_F(JointControllerTest, ReleaseDragLetsGoAndGivesTheDragBack) {
+  StartStage();
+  Joints().ReleaseDrag();  // nothing held yet: nothing happens
+  const float ownDrag = Hand().Drag();
+  const float ownAngularDrag = Hand().AngularDrag();
+  PressHand();
+  ASSERT_EQ(Joints().DragSpring()->ConnectedBody(), &Hand());
+  Joints().ReleaseDrag();
+  EXPECT_EQ(Joints().DragSpring()->ConnectedBody(), nullptr);
+  EXPECT_EQ(Hand().Drag(), ownDrag);
+  EXPECT_EQ(Hand().AngularDrag(), ownAngularDrag);
+  Frames(5);
+  EXPECT_TRUE(Input().GetPointer());
+  EXPECT_EQ(Joints().DragSpring()->ConnectedBody(), nullptr);
+  Release();
+  EXPECT_EQ(Hand().Drag(), ownDrag);
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -95,9 +95,14 @@ TEST_F(AccountConfigTest, UnreadableFileGivesAnEmptyConfiguration) {
   };
   const Case cases[] = {{"missing.json", nullptr, "cannot be read"},
                         {"broken.json", R"({ "bannerAdUnits": [ )", "not valid JSON"},
-                        {"list.json", "[]", "expected an object"}};
+                        {"list.json", "[]", "expected an object"},
+                        {"folder.json", "", "cannot be read: a folder where a file is expected"}};
   for (const Case& c : cases) {
     const auto path = c.text ? folder.Write(c.name, c.text) : folder / c.name;
+    if (std::string(c.name) == "folder.json") {
+      std::filesystem::remove(path);
+      std::filesystem::create_directory(path);
+    }
     engine::LogCapture log;
     const AccountConfig config = AccountConfig::Load(path);
     ASSERT_EQ(log.Lines().size(), 1u) << c.name;

@@ -110,11 +110,17 @@ TEST_F(RemoteConfigTest, BadFileWarnsOnceAndLeavesNoOverrides) {
       {"empty.json", "", "not valid JSON"},
       {"array.json", R"([ "interstitial_freq_seconds", 45 ])", "expected an object"},
       {"number.json", "45", "expected an object"},
+      {"folder.json", "", "cannot be read: a folder where a file is expected"},
   };
   for (const Case& c : cases) {
     config().Clear();
     config().Set("interstitial_freq_seconds", "99");  // from an earlier load: must not survive
-    const auto path = c.text ? folder.Write(c.name, c.text) : folder / c.name;
+    auto path = c.text ? folder.Write(c.name, c.text) : folder / c.name;
+    if (std::string(c.name) == "folder.json") {
+      // --remote-config naming a folder: a warning, not an aborted start-up.
+      std::filesystem::remove(path);
+      std::filesystem::create_directory(path);
+    }
     engine::LogCapture log;
     EXPECT_FALSE(config().LoadFile(path)) << c.name;
     ASSERT_EQ(log.Lines().size(), 1u) << c.name;

@@ -9,7 +9,7 @@ namespace {
 class HapticManagerTest : public GameFixture {
  protected:
   HapticManager& Haptic() { return *HapticManager::instance; }
-  engine::SceneObject& Cross() { return runtime->Main().GetTransform().Find("Canvas/Haptics/Cross")->GetSceneObject(); }
+  engine::SceneObject& Cross() { return runtime->Main().GetTransform().Find("Canvas/Settings/Haptics/Cross")->GetSceneObject(); }
   engine::SettingsStore Reread() {
     engine::SettingsStore store(data.Path() / "settings.json");
     store.Load();
@@ -42,7 +42,7 @@ TEST_F(HapticManagerTest, StoredChoiceIsAppliedAtStart) {
 
 TEST_F(HapticManagerTest, ButtonTogglesAndPersistsTheChoice) {
   Boot();
-  engine::SceneObject& button = runtime->Main().GetTransform().Find("Canvas/Haptics")->GetSceneObject();
+  engine::SceneObject& button = runtime->Main().GetTransform().Find("Canvas/Settings/Haptics")->GetSceneObject();
   ASSERT_TRUE(runtime->Ui().Click(button));
   EXPECT_EQ(Reread().GetInt("Haptic"), 0);
   EXPECT_FALSE(runtime->Haptics().IsEnabled());

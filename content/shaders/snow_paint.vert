@@ -1,0 +1,9 @@
+#version 300 es
+// A full-screen triangle; no vertex buffer, the corners come from the index.
+out vec2 v_uv;
+
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}

@@ -1,0 +1,86 @@
+#include "engine/platform/FileSystem.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+struct CloseStream {
+  void operator()(SDL_RWops* stream) const { SDL_RWclose(stream); }
+};
+using Stream = std::unique_ptr<SDL_RWops, CloseStream>;
+
+// A folder opens as a stream on Linux and then fails every read, and a FIFO
+// in a file's place would block start-up waiting for a writer: say what they
+// are instead. APK assets have neither.
+const char* NotAFile(const std::filesystem::path& path) {
+#ifdef __ANDROID__
+  (void)path;
+  return nullptr;
+#else
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return nullptr;  // opening it says why
+  if (std::filesystem::is_directory(status)) return "a folder where a file is expected";
+  if (!std::filesystem::is_regular_file(status)) return "not a regular file";
+  return nullptr;
+#endif
+}
+
+Stream Open(const std::filesystem::path& path, std::string& error) {
+  const std::string name = path.string();
+  if (name.empty() || name.find('\0') != std::string::npos) {
+    error = "'" + name + "': not a file name";
+    return nullptr;
+  }
+  if (const char* what = NotAFile(path)) {
+    error = name + ": cannot be read: " + what;
+    return nullptr;
+  }
+  Stream stream(SDL_RWFromFile(name.c_str(), "rb"));
+  if (!stream) error = name + ": cannot be read: " + SDL_GetError();
+  return stream;
+}
+
+template <class Buffer>
+bool ReadAll(const std::filesystem::path& path, Buffer& out, std::string& error) {
+  out.clear();
+  Stream stream = Open(path, error);
+  if (!stream) return false;
+  // The size is a hint (a stream may not know it); read until the end either way.
+  const Sint64 size = SDL_RWsize(stream.get());
+  if (size > 0) out.reserve(static_cast<size_t>(size));
+  char chunk[64 * 1024];
+  for (;;) {
+    const size_t got = SDL_RWread(stream.get(), chunk, 1, sizeof chunk);
+    if (got == 0) break;
+    out.insert(out.end(), chunk, chunk + got);
+  }
+  // SDL reports a failed read as 0 bytes like the end; a known size says which.
+  if (size > 0 && static_cast<Sint64>(out.size()) < size) {
+    error = path.string() + ": cannot be read: " + SDL_GetError();
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FileSystem::ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out, std::string& error) {
+  return ReadAll(path, out, error);
+}
+
+bool FileSystem::ReadText(const std::filesystem::path& path, std::string& out, std::string& error) {
+  return ReadAll(path, out, error);
+}
+
+bool FileSystem::CanRead(const std::filesystem::path& path) {
+  std::string ignored;
+  return Open(path, ignored) != nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+
+namespace game {
+
+/// Paints trails into its own snow surface where the player's finger is: in
+/// every frame the pointer is held (moving or not), a ray from `_camera`
+/// through the pointer marks the paint map at the hit's texture coordinate,
+/// whatever it hit. The surface's material reads the map as "_Splat".
+class DrawWithMouse : public engine::Behaviour {
+  RAGNAP_COMPONENT(DrawWithMouse)
+
+ public:
+  /// Top-left screen square the debug view of the map fills, in pixels.
+  static constexpr float kDebugSize = 256.0f;
+
+  engine::Ref<engine::Camera> _camera;
+  /// The paint shader (a content path such as "shaders/snow_paint").
+  std::string _drawShader;
+  /// "_Size" of the paint shader.
+  float _brushSize = 0.0f;
+  /// "_Strength" of the paint shader.
+  float _brushStrength = 0.0f;
+  /// Draws the paint map in the top-left corner for inspection.
+  bool DebugGUI = true;
+
+  void Reflect(engine::FieldVisitor& v) override;
+  void Start() override;
+  void Update() override;
+  void OnGui() override;
+
+  engine::RenderTexture* SplatMapTexture() const { return _splatMap.get(); }
+  engine::Material* SnowMaterial() const { return _snowMaterial; }
+  engine::Material* DrawMaterial() const { return _drawMaterial.get(); }
+  const engine::RaycastHit& LastHit() const { return _hit; }
+
+ private:
+  std::unique_ptr<engine::RenderTexture> _splatMap;
+  /// The surface renderer's own material instance (the renderer owns it).
+  engine::Material* _snowMaterial = nullptr;
+  std::unique_ptr<engine::Material> _drawMaterial;
+  engine::RaycastHit _hit;
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#include "game/props/RuntimeCopies.h"
+
+#include <cstdint>
+#include <random>
+
+#include "engine/content/Template.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+
+namespace game::RuntimeCopies {
+
+namespace {
+const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+engine::SceneObject& CopyAtRoot(engine::Transform& source, const glm::vec3& position) {
+  engine::SceneObject& copy = engine::Clone(source.GetSceneObject(), position, kNoRotation, nullptr);
+  return copy;
+}
+}  // namespace
+
+engine::SceneObject& CopyInside(engine::Transform& source, const glm::vec3& position, engine::Transform& parent) {
+  engine::SceneObject& copy = CopyAtRoot(source, position);
+  copy.GetTransform().SetParent(&parent, true);
+  // Templates are kept inactive in the level so that they do nothing there.
+  copy.SetActive(true);
+  return copy;
+}
+
+engine::SceneObject& CopyAtSceneRoot(engine::Transform& source, const glm::vec3& position) {
+  engine::SceneObject& copy = CopyAtRoot(source, position);
+  copy.SetActive(true);
+  copy.GetScene().Destroy(copy, kRootEffectSeconds);
+  return copy;
+}
+
+float RandomRange(float low, float high) {
+  static std::mt19937 generator(20261224u);
+  // Integer draws include both ends; a float distribution would leave out `high`.
+  const uint32_t draw = generator();
+  const float unit = static_cast<float>(static_cast<double>(draw) / static_cast<double>(std::mt19937::max()));
+  return low + (high - low) * unit;
+}
+
+bool Scatter(engine::Transform* drop, int count, const engine::Transform* spawnPoint, float spread,
+             engine::Transform& parent) {
+  for (int i = 0; i < count; ++i) {
+    if (!drop || !spawnPoint) return false;
+    const float x = RandomRange(-spread, spread);
+    const float z = RandomRange(-spread, spread);
+    CopyInside(*drop, spawnPoint->Position() + glm::vec3(x, 0.0f, z), parent);
+  }
+  return true;
+}
+
+}  // namespace game::RuntimeCopies

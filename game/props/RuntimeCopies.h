@@ -1,0 +1,44 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+namespace engine {
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+/// Where the objects a level makes while it runs go. Copies are kept inside
+/// the level instance (under the prop that made them, or under the
+/// character's root), so they are removed with it when the next level is
+/// prepared. The few effect copies that must outlive the object they come
+/// from (the balloon's burst, the broken jail's last dust) are left at the
+/// scene root instead; they remove themselves after `kRootEffectSeconds`, so
+/// nothing of a level lingers into the next one.
+namespace RuntimeCopies {
+
+/// Seconds a scene-root effect copy lives: long enough for a burst to play
+/// out, as long as a bottle's pieces.
+inline constexpr float kRootEffectSeconds = 2.0f;
+
+/// Copies `source` (a template object kept in the level, usually inactive)
+/// at world `position` with no rotation, puts the copy under `parent` keeping
+/// its world pose, and activates it.
+engine::SceneObject& CopyInside(engine::Transform& source, const glm::vec3& position, engine::Transform& parent);
+/// The same copy left at the scene root, destroyed `kRootEffectSeconds` later.
+engine::SceneObject& CopyAtSceneRoot(engine::Transform& source, const glm::vec3& position);
+
+/// Pours `count` copies of `drop`, each at `spawnPoint`'s world position plus
+/// an x and then a z offset drawn from [-spread, spread] (both ends
+/// included), under `parent`. A count of 0 or less pours nothing (and needs
+/// neither template nor point); otherwise false when either is missing.
+bool Scatter(engine::Transform* drop, int count, const engine::Transform* spawnPoint, float spread,
+             engine::Transform& parent);
+
+/// A uniform draw from [low, high], both ends included (a fixed seed, so
+/// headless runs repeat).
+float RandomRange(float low, float high);
+
+}  // namespace RuntimeCopies
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "game/ui/HudProgress.h"
+
+#include <string>
+
+#include "engine/content/FieldVisitor.h"
+#include "engine/scene/Scene.h"
+#include "game/core/Coin.h"
+#include "game/core/GameManager.h"
+#include "game/ui/ChestFill.h"
+#include "game/ui/GameUI.h"
+#include "game/ui/PopupBonus.h"
+#include "game/ui/ProgressSlide.h"
+
+namespace game {
+
+void HudProgress::Reflect(engine::FieldVisitor& v) {
+  v.Visit("gameUI", gameUI);
+  v.Visit("progressSlide", progressSlide);
+  v.Visit("chestFill", chestFill);
+  v.Visit("popupBonus", popupBonus);
+  v.Visit("bonusGroup", bonusGroup);
+  v.Visit("bonusSeconds", bonusSeconds);
+}
+
+int HudProgress::ChestStage(int won) { return won <= 0 ? 0 : (won - 1) % kChestStages + 1; }
+
+void HudProgress::Start() {
+  if (bonusGroup) {
+    bonusGroup->SetAlpha(0.0f);
+    bonusGroup->GetSceneObject().SetActive(false);
+  }
+  if (chestFill) chestFill->ChestFillShine();
+}
+
+void HudProgress::Update() {
+  const GameManager* game = GameManager::instance;
+  const engine::SettingsStore* store = GetScene().Settings();
+  if (!game || !store) return;
+  const int coins = Coin::Get(*store);
+  const bool levelChanged = game->currentLevelIndex != shownLevel_;
+  if (!levelChanged && coins == shownCoins_) return;
+  // The first frame only shows where the player is; a bonus is for a win seen here.
+  const bool won = levelChanged && shownLevel_ >= 0 && game->currentLevelIndex > shownLevel_;
+  shownLevel_ = game->currentLevelIndex;
+  shownCoins_ = coins;
+  Apply(levelChanged);
+  if (won && ChestStage(shownLevel_) == kChestStages) PopBonus();
+}
+
+void HudProgress::Apply(bool levelChanged) {
+  const GameManager& game = *GameManager::instance;
+  if (gameUI) {
+    gameUI->SetLevelCountText("Level " + std::to_string(game.currentLevelIndex + 1));
+    gameUI->SetCoinText(std::to_string(shownCoins_));
+  }
+  if (!levelChanged) return;
+  if (progressSlide) {
+    const int count = static_cast<int>(game.LevelList().size());
+    const int place = count > 0 ? game.CalculatedLevelNewIndex() : 0;
+    progressSlide->SetProgressSlideLevelCount(game.currentLevelIndex + 1);
+    progressSlide->SetProgressSlideValue(count > 0 ? static_cast<float>(place) / static_cast<float>(count) : 0.0f);
+  }
+  if (chestFill) {
+    const int stage = ChestStage(game.currentLevelIndex);
+    if (stage > 0) chestFill->SetChestFillProgressValue(stage);
+  }
+}
+
+void HudProgress::PopBonus() {
+  ++bonuses_;
+  engine::FadeGroup* group = bonusGroup.Get();
+  if (!group) return;
+  group->GetSceneObject().SetActive(true);
+  engine::Ref<engine::FadeGroup> ref = group;
+  auto get = [ref] { return ref ? ref->Alpha() : 0.0f; };
+  auto set = [ref](float a) {
+    if (ref) ref->SetAlpha(a);
+  };
+  const float hold = bonusSeconds;
+  engine::Tweens::To(*this, get, set, 1.0f, kBonusFade).OnComplete([this, get, set, hold, ref] {
+    // Held by a tween that changes nothing, then faded out and hidden.
+    engine::Tweens::To(*this, get, set, 1.0f, hold).OnComplete([this, get, set, ref] {
+      engine::Tweens::To(*this, get, set, 0.0f, kBonusFade).OnComplete([ref] {
+        if (ref) ref->GetSceneObject().SetActive(false);
+      });
+    });
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/anim/Tween.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/FadeGroup.h"
+
+namespace game {
+
+class ChestFill;
+class GameUI;
+class PopupBonus;
+class ProgressSlide;
+
+/// The main scene's wiring from the game's progress to the HUD widgets:
+/// whenever the level number or the coins change, it writes the level and
+/// coin labels, slides the set progress to the place of the level in its
+/// set, fills the chest by a stage per level won (three wins fill it), and
+/// on a full chest pops the bonus up for a moment. The game flow itself
+/// never calls the widgets. Every reference is optional.
+class HudProgress : public engine::Behaviour {
+  RAGNAP_COMPONENT(HudProgress)
+
+ public:
+  /// Levels won per chest.
+  static constexpr int kChestStages = 3;
+  /// Seconds of the bonus fading in or out.
+  static constexpr float kBonusFade = 0.25f;
+
+  engine::Ref<GameUI> gameUI;
+  engine::Ref<ProgressSlide> progressSlide;
+  engine::Ref<ChestFill> chestFill;
+  engine::Ref<PopupBonus> popupBonus;
+  /// The pop-up's fade group; its object is shown for the bonus.
+  engine::Ref<engine::FadeGroup> bonusGroup;
+  /// Seconds the bonus stays fully shown.
+  float bonusSeconds = 1.2f;
+
+  void Reflect(engine::FieldVisitor& v) override;
+  void Start() override;
+  void Update() override;
+
+  /// Chest stage (1..3) after `won` levels; 0 before the first win.
+  static int ChestStage(int won);
+  /// Times the bonus has popped up.
+  int Bonuses() const { return bonuses_; }
+
+ private:
+  void Apply(bool levelChanged);
+  void PopBonus();
+
+  int shownLevel_ = -1;
+  int shownCoins_ = -1;
+  int bonuses_ = 0;
+};
+
+}  // namespace game

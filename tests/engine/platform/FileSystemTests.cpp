@@ -1,0 +1,98 @@
+#include "engine/platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/content/Assets.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/Texture.h"
+#include "TempDir.h"
+
+namespace {
+
+void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+TEST(FileSystem, ReadsEveryByteUnchanged) {
+  TempDir dir;
+  // NULs, CR LF and high bytes come back as written; larger than one read chunk.
+  std::string bytes("a\0b\r\nc\xff", 7);
+  while (bytes.size() < 200 * 1024) bytes += bytes;
+  WriteFile(dir / "data.bin", bytes);
+  std::vector<uint8_t> read;
+  std::string error;
+  ASSERT_TRUE(engine::FileSystem::ReadBytes(dir / "data.bin", read, error)) << error;
+  EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
+  std::string text;
+  ASSERT_TRUE(engine::FileSystem::ReadText(dir / "data.bin", text, error)) << error;
+  EXPECT_EQ(text, bytes);
+}
+
+TEST(FileSystem, AnEmptyFileReadsAsNothing) {
+  TempDir dir;
+  WriteFile(dir / "empty.txt", "");
+  std::string text = "stale";
+  std::string error;
+  EXPECT_TRUE(engine::FileSystem::ReadText(dir / "empty.txt", text, error)) << error;
+  EXPECT_TRUE(text.empty());
+  EXPECT_TRUE(engine::FileSystem::CanRead(dir / "empty.txt"));
+}
+
+TEST(FileSystem, WhatCannotBeReadIsNamed) {
+  TempDir dir;
+  struct Case {
+    std::filesystem::path path;
+    std::string says;
+  };
+  const Case cases[] = {
+      {dir / "missing.json", "missing.json: cannot be read"},
+      {dir.Path(), "cannot be read: a folder where a file is expected"},
+      {"", "not a file name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    std::string text = "stale";
+    std::string error;
+    EXPECT_FALSE(engine::FileSystem::ReadText(c.path, text, error));
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(engine::FileSystem::CanRead(c.path));
+  }
+}
+
+TEST(FileSystem, ContentReadsGoThroughIt) {
+  TempDir dir;
+  WriteFile(dir / "shaders/a.vert", "void main() {}\n");
+  WriteFile(dir / "sprites/bad.png", "not a png");
+  WriteFile(dir / "fonts/bad.ttf", "not a font");
+  engine::Assets assets(dir.Path());
+  std::string text;
+  std::string error;
+  ASSERT_TRUE(assets.ReadText("shaders/a.vert", text, error)) << error;
+  EXPECT_EQ(text, "void main() {}\n");
+  EXPECT_FALSE(assets.ReadText("shaders/none.vert", text, error));
+  EXPECT_EQ(error, "shaders/none.vert: file not found");
+  error.clear();
+  EXPECT_EQ(assets.Load<engine::Texture>("sprites/bad.png", error), nullptr);
+  EXPECT_EQ(error.rfind("sprites/bad.png: not a readable image", 0), 0u) << error;
+  error.clear();
+  EXPECT_EQ(engine::FontAtlas::Load(assets, "fonts/bad.ttf", error), nullptr);
+  EXPECT_EQ(error, "fonts/bad.ttf: not a TrueType font");
+}
+
+TEST(FileSystem, TheShippedFontLoadsFromContent) {
+  engine::Assets assets(RAGNAP_SOURCE_DIR "/content");
+  std::string error;
+  const auto font = engine::FontAtlas::Load(assets, "fonts/DejaVuSans.ttf", error);
+  ASSERT_NE(font, nullptr) << error;
+  EXPECT_GT(font->MeasureLine("Tap to play", 64.0f), 100.0f);
+  EXPECT_TRUE(engine::FileSystem::CanRead(RAGNAP_SOURCE_DIR "/content/fonts/DejaVuSans.LICENSE"));
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "engine/platform/Utf8.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Utf8Case {
+  const char* name;
+  std::string in;
+  std::string out;
+};
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+const Utf8Case utf8Cases[] = {
+    {"Ascii", "Level 7", "Level 7"},
+    {"Empty", "", ""},
+    {"TwoThreeFourByteForms", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+    {"StrayFF", "Lev\xFF", "Lev" + kReplacement},
+    {"LoneContinuation", "a\x80" "b", "a" + kReplacement + "b"},
+    {"TruncatedAtEnd", "x\xE2\x82", "x" + kReplacement + kReplacement},
+    {"Overlong", "\xC0\xAF", kReplacement + kReplacement},
+    {"Surrogate", "\xED\xA0\x80", kReplacement + kReplacement + kReplacement},
+    {"AboveUnicode", "\xF4\x90\x80\x80", kReplacement + kReplacement + kReplacement + kReplacement},
+    {"Latin1Word", "caf\xE9!", "caf" + kReplacement + "!"},
+};
+
+class Utf8Text : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Text, BadBytesBecomeReplacementCharacters) {
+  const Utf8Case& c = GetParam();
+  const std::string valid = engine::ValidUtf8(c.in);
+  EXPECT_EQ(valid, c.out);
+  EXPECT_TRUE(engine::IsValidUtf8(valid));
+  EXPECT_EQ(engine::IsValidUtf8(c.in), c.in == c.out);
+  // What the JSON writers need: the result dumps without throwing.
+  EXPECT_NO_THROW((void)nlohmann::json(valid).dump());
+}
+
+INSTANTIATE_TEST_SUITE_P(Utf8, Utf8Text, ::testing::ValuesIn(utf8Cases),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+}  // namespace
