@@ -12,6 +12,7 @@
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 #include <cmath>
+#include <map>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RagdollJoint.h"
@@ -23,8 +24,6 @@
 #include "game/GameRuntime.h"
 #include "game/core/GameManager.h"
 #include "game/effects/DrawWithMovement.h"
-
-#include <map>
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/render/UiDrawList.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -51,11 +51,13 @@ void Walk(const SceneObject& object, const Canvas& canvas, const UiNode& parentN
     alpha *= group->Alpha();
     blocks = blocks && group->blocksRaycasts;
   }
-  for (const RectMask* mask : object.GetComponents<RectMask>()) {
-    if (mask->Enabled()) clip = Intersect(clip, node.CanvasBounds(node.rect));
-  }
   // Alpha multiplies down: below a faded-out group nothing shows.
   if (skipInvisible && alpha <= 0.0f) return;
+  // Component by component (GetComponents would allocate a list every frame).
+  for (const auto& component : object.Components()) {
+    const auto* mask = dynamic_cast<const RectMask*>(component.get());
+    if (mask && mask->Enabled()) clip = Intersect(clip, node.CanvasBounds(node.rect));
+  }
   visit(object, node, alpha, blocks, clip);
   for (const Transform* child : object.GetTransform().Children()) {
     Walk(child->GetSceneObject(), canvas, node, alpha, blocks, skipInvisible, clip, visit);
@@ -311,6 +313,10 @@ void UiSystem::BuildDrawList(UiDrawList& list) const {
           if (kept != i) list.items[kept] = std::move(list.items[i]);
           ++kept;
         }
+      }
+      // Dropped texts keep their strings for the next frame.
+      for (size_t i = kept; i < list.items.size(); ++i) {
+        if (list.items[i].text.capacity() > std::string().capacity()) list.GiveBackText(std::move(list.items[i].text));
       }
       list.items.resize(kept);
     });

@@ -65,11 +65,13 @@ TEST_P(SteadyFrames, AllocateNothingWhileDraggingOrResting) {
   EXPECT_EQ(dragging, 0) << prefab << ": " << dragging << " heap allocations in " << kFrames
                          << " frames of dragging a hand (RAGNAP_ALLOC_TRACE=1 prints where they come from)";
   driver->Release();
-  ASSERT_TRUE(driver->WaitAsleep(20.0f)) << prefab << ": the level does not fall asleep within 20 s of letting go";
+  // Asleep, or 20 s on for a level whose props never stop (a lift, a fan).
+  const bool asleep = driver->WaitAsleep(20.0f);
   driver->Frames(60);
   const long resting = CountOver([&] { driver->Frame(); });
-  EXPECT_EQ(resting, 0) << prefab << ": " << resting << " heap allocations in " << kFrames
-                        << " frames with everything asleep (RAGNAP_ALLOC_TRACE=1 prints where they come from)";
+  EXPECT_EQ(resting, 0) << prefab << ": " << resting << " heap allocations in " << kFrames << " frames "
+                        << (asleep ? "with everything asleep" : "20 s after letting go (it never sleeps)")
+                        << " (RAGNAP_ALLOC_TRACE=1 prints where they come from)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, SteadyFrames, ::testing::ValuesIn(LevelDriver::CatalogueLevels(kContent)),
