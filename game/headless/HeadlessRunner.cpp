@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FadeGroup.h"
 #include "game/GameRuntime.h"
 #include "game/core/GameManager.h"
 #include "game/headless/TraceRecorder.h"
@@ -303,7 +304,10 @@ class Session {
         std::function<void(engine::SceneObject&, const std::string&)> walk = [&](engine::SceneObject& o,
                                                                                  const std::string& path) {
           const engine::Transform& t = o.GetTransform();
-          objects.push_back({{"path", path}, {"position", Vec(t.Position())}, {"euler", Vec(t.EulerAngles())}});
+          json entry = {{"path", path}, {"position", Vec(t.Position())}, {"euler", Vec(t.EulerAngles())},
+                        {"active", o.ActiveInHierarchy()}};
+          if (const auto* group = o.GetComponent<engine::FadeGroup>()) entry["alpha"] = group->Alpha();
+          objects.push_back(std::move(entry));
           // How far each joint's two anchors have been pulled apart: a ragdoll
           // that holds together reads close to 0.
           for (engine::Joint* joint : o.GetComponents<engine::Joint>()) {
@@ -333,6 +337,50 @@ class Session {
       }
       case ScriptStep::Kind::Screenshot:
         return Screenshot(step.text, failure);
+      case ScriptStep::Kind::Expect:
+        return Expect(step.expect, failure);
+    }
+    return true;
+  }
+
+  bool Expect(const json& e, std::string& failure) const {
+    if (e.contains("holding")) {
+      GameManager* game = GameManager::instance;
+      JointController* joints = game ? game->GetSceneObject().GetComponent<JointController>() : nullptr;
+      const bool holding = joints && joints->DragSpring() && joints->DragSpring()->ConnectedBody();
+      if (holding != e["holding"].get<bool>()) {
+        failure = std::string("expect: the finger ") + (holding ? "holds a body" : "holds nothing");
+        return false;
+      }
+    }
+    if (!e.contains("object")) return true;
+    const std::string path = e["object"].get<std::string>();
+    engine::SceneObject* object = FindObject(path);
+    if (!object) {
+      failure = "expect: no object \"" + path + "\"";
+      return false;
+    }
+    if (e.contains("active") && object->ActiveInHierarchy() != e["active"].get<bool>()) {
+      failure = "expect: \"" + path + "\" is " + (object->ActiveInHierarchy() ? "active" : "inactive");
+      return false;
+    }
+    if (e.contains("alpha")) {
+      auto* group = object->GetComponent<engine::FadeGroup>();
+      if (!group) {
+        failure = "expect: \"" + path + "\" has no fade group";
+        return false;
+      }
+      if (std::abs(group->Alpha() - e["alpha"].get<float>()) > 0.01f) {
+        failure = "expect: \"" + path + "\" alpha is " + json(group->Alpha()).dump();
+        return false;
+      }
+    }
+    if (e.contains("below")) {
+      const float y = object->GetTransform().Position().y;
+      if (y > e["below"].get<float>()) {
+        failure = "expect: \"" + path + "\" is at height " + json(y).dump();
+        return false;
+      }
     }
     return true;
   }

@@ -23,12 +23,15 @@ struct PointerTarget {
 };
 
 struct ScriptStep {
-  enum class Kind { Wait, Frames, Tap, Press, MoveTo, Release, Click, WaitFor, Dump, Key, Screenshot };
+  enum class Kind { Wait, Frames, Tap, Press, MoveTo, Release, Click, WaitFor, Dump, Key, Screenshot, Expect };
   Kind kind = Kind::Wait;
   float seconds = 0.0f;  // wait; moveTo "over"; waitFor "timeout"
   int frames = 0;
   PointerTarget target;  // tap, press, moveTo
   std::string text;      // click path, waitFor condition, dump path, key name, screenshot file
+  /// expect: what must hold now ("object" with "active", "alpha", "below";
+  /// "holding"); the run fails with a message naming the first that does not.
+  nlohmann::json expect;
 };
 
 /// A headless play script (see the README for the format).
