@@ -52,6 +52,8 @@ class ContentChecker {
     });
   }
   void AddRule(Rule rule);
+  /// A rule whose messages are warnings: printed, but the content still passes.
+  void AddWarningRule(Rule rule);
 
   /// Checks every file under `root` (in path order), then runs the rules.
   Result Run(const std::filesystem::path& root) const;
@@ -71,6 +73,7 @@ class ContentChecker {
 
   std::vector<Kind> kinds_;
   std::vector<Rule> rules_;
+  std::vector<Rule> warningRules_;
 };
 
 }  // namespace engine
