@@ -49,6 +49,8 @@ class JointController : public engine::Behaviour {
   Emoji* CurrentEmoji() const { return emoji.Get(); }
 
  private:
+  void Press();
+  bool PressIsOnButton() const;
   engine::Camera* FindCamera() const;
   void SetSpringJoint(const engine::RaycastHit& hit);
   engine::Routine DragObject();
@@ -61,6 +63,8 @@ class JointController : public engine::Behaviour {
   engine::Ref<engine::RigidBody> grabbedRigidbody;
   glm::vec3 startPos{0.0f};
   engine::Ref<Emoji> emoji;
+  /// The last press hid the bubble without grabbing anything.
+  bool bubbleHiddenByEmptyPress = false;
 };
 
 }  // namespace game
