@@ -6,6 +6,7 @@
 #include "game/character/PhysicUpdateSolver.h"
 #include "game/character/PoseDataCreator.h"
 #include "game/character/PoseHandler.h"
+#include "game/character/RestPose.h"
 #include "game/input/RaiseHelper.h"
 #include "game/input/Tutorial.h"
 
@@ -18,6 +19,7 @@ void RegisterCharacterComponents() {
   registry.Register<Assist>();
   registry.Register<PhysicUpdateSolver>();
   registry.Register<Emoji>();
+  registry.Register<RestPose>();
   registry.Register<Tutorial>();
   registry.Register<RaiseHelper>();
 }

@@ -134,8 +134,11 @@ EMOJI = {
     "sadController": {"asset": "animations/face_sad.json"},
     "canvasGroup": {"ref": "Bubble", "component": "FadeGroup"},
 }
-# Over the sleeper's head, toward the camera: the bubble turns to face it.
+# Over the sleeper's head, toward the camera: the bubble turns to face it. It
+# rides along with the head (a position constraint) at this world offset: up
+# and toward the top of the screen, so it never covers the face.
 BUBBLE_POSITION = [-0.3, 0.75, 0.85]
+BUBBLE_OFFSET = [-0.3, 0.64, 0.3]
 
 
 def build(bar):
@@ -176,7 +179,9 @@ def build(bar):
     if bar:
         emoji["slider"] = {"ref": "Bubble/Bar"}
     bubble = {"template": "templates/bubble_bar.json" if bar else "templates/bubble.json", "name": "Bubble",
-              "position": BUBBLE_POSITION}
+              "position": BUBBLE_POSITION,
+              "components": [{"type": "PositionConstraint", "target": {"ref": path_of("Head")},
+                              "offset": BUBBLE_OFFSET}]}
     return {
         "name": "Character",
         "components": [
@@ -184,12 +189,15 @@ def build(bar):
             {"type": "Assist"},
             emoji,
             {"type": "PoseDataCreator", "character": {"ref": ""}, "poseChecker": {"ref": "", "component": "PoseHandler"}},
+            # Arms dropped upright lie down instead of resting propped on the elbow.
+            {"type": "RestPose", "bones": [{"ref": path_of(b), "component": "RigidBody"} for b in RELAXING]},
         ],
         "children": roots + [bubble],
     }
 
 
 PARENTS = {name: parent for name, parent, *_ in BONES}
+RELAXING = ["UpperArm.R", "LowerArm.R", "UpperArm.L", "LowerArm.L"]
 
 
 def path_of(name):
