@@ -74,7 +74,7 @@ int Play(const std::filesystem::path& content, std::filesystem::path dataDir, co
 
 int Headless(const std::filesystem::path& content, const std::filesystem::path& dataDir,
              const std::filesystem::path& remote, const std::string& scriptPath, const std::string& tracePath,
-             const std::string& screenshot, int frames) {
+             const std::string& screenshot, int frames, const std::string& window) {
   nlohmann::json json;
   game::Script script;
   std::string error;
@@ -107,6 +107,15 @@ int Headless(const std::filesystem::path& content, const std::filesystem::path& 
   options.screenshotPath = screenshot;
   options.screenshotFrame = scriptPath.empty() ? 0 : frames;
   options.drawPixels = !screenshot.empty();
+  if (!window.empty()) {
+    int w = 0, h = 0;
+    char extra = 0;
+    if (std::sscanf(window.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+      std::fprintf(stderr, "ragnap: --window: expected WIDTHxHEIGHT such as 1080x1920, not \"%s\"\n", window.c_str());
+      return 2;
+    }
+    options.windowSize = {w, h};
+  }
   const int code = game::HeadlessRunner::Run(script, options, error);
   if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
   return code;
@@ -132,6 +141,8 @@ int main(int argc, char** argv) {
   cli.add_option("--trace", trace, "write every observable event here as JSON lines");
   cli.add_option("--screenshot", screenshot, "save frame --frames (or the last one) as a PNG; needs a display");
   cli.add_option("--frames", frames, "the frame to save with --screenshot");
+  std::string window;
+  cli.add_option("--window", window, "window size for --screenshot, WIDTHxHEIGHT (default 540x960)");
 
   CLI::App* check = cli.add_subcommand("check", "validate every content file");
   std::string checkDir;
@@ -155,7 +166,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ragnap: --headless needs --script (or --screenshot)\n");
       return 2;
     }
-    return Headless(content, dataDir, remote, script, trace, screenshot, frames);
+    return Headless(content, dataDir, remote, script, trace, screenshot, frames, window);
   }
   return Play(content, dataDir, remote);
 }

@@ -1,5 +1,6 @@
 #include "game/headless/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -7,7 +8,11 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SdlApp.h"
@@ -77,6 +82,10 @@ class Session {
       window.hidden = true;
       window.pauseWhenInactive = false;
       window.vsync = false;
+      if (options_.windowSize.x > 0 && options_.windowSize.y > 0) {
+        window.width = options_.windowSize.x;
+        window.height = options_.windowSize.y;
+      }
       std::string why;
       app_ = engine::SdlApp::Open(window, why);
       if (!app_) {
@@ -173,6 +182,20 @@ class Session {
     return runtime_->Scene().Find(path);
   }
 
+  /// How far the object's own collider reaches from its origin at least
+  /// (0 without one): the smallest half extent, radius or half thickness.
+  static float NearestFace(const engine::SceneObject& object) {
+    const engine::Collider* collider = object.GetComponent<engine::Collider>();
+    if (!collider || collider->IsTrigger()) return 0.0f;
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
+      const glm::vec3 half = box->Size() * 0.5f;
+      return std::min({half.x, half.y, half.z});
+    }
+    if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(collider)) return sphere->Radius();
+    if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(collider)) return capsule->Radius();
+    return 0.0f;
+  }
+
   bool Resolve(const PointerTarget& target, glm::vec2& window, std::string& failure) const {
     if (target.kind == PointerTarget::Kind::Screen) {
       window = Window(target.screen);
@@ -191,6 +214,11 @@ class Session {
         return false;
       }
       world = object->GetTransform().Position();
+      // Aim at the face of its collider that looks at the camera: seen at a
+      // slant, the ray through a body's centre can graze a body in front.
+      const float inset = 0.8f * NearestFace(*object);
+      const glm::vec3 toCamera = camera->GetTransform().Position() - world;
+      if (inset > 0.0f && glm::length(toCamera) > inset) world += glm::normalize(toCamera) * inset;
     }
     const glm::vec3 screen = camera->WorldToScreenPoint(world);
     if (screen.z <= 0.0f) {
@@ -315,7 +343,9 @@ class Session {
             engine::RigidBody* other = joint->ConnectedBody();
             const glm::vec3 connected =
                 other ? other->GetTransform().TransformPoint(joint->ConnectedAnchor()) : joint->ConnectedAnchor();
-            joints.push_back({{"path", path}, {"type", std::string(joint->TypeName())}, {"gap", glm::distance(own, connected)}});
+            json entry = {{"path", path}, {"type", std::string(joint->TypeName())}, {"gap", glm::distance(own, connected)}};
+            if (other) entry["connected"] = other->GetSceneObject().Name();
+            joints.push_back(std::move(entry));
           }
           for (engine::Transform* child : t.Children()) {
             walk(child->GetSceneObject(), path + "/" + child->GetSceneObject().Name());
