@@ -1,5 +1,8 @@
 #include "game/input/JointController.h"
 
+#include <cmath>
+#include <glm/geometric.hpp>
+
 #include "engine/content/FieldVisitor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -154,7 +157,17 @@ glm::vec3 JointController::ScreenToWorldPoint() const {
   const float camY = camera->GetTransform().Position().y;
   const float anchorY = springJoint->GetTransform().Position().y;
   const glm::vec2 pointer = GetScene().GetInput().PointerPosition();
-  const glm::vec3 p = camera->ScreenToWorldPoint(glm::vec3(pointer, camY - anchorY));
+  // The depth at which the finger's ray crosses the anchor's height: under a
+  // camera looking straight down that is camY - anchorY, and under the tilted
+  // three-quarter camera it keeps the anchor under the finger all the same.
+  float depth = camY - anchorY;
+  const engine::Ray ray = camera->ScreenPointToRay(pointer);
+  if (std::abs(ray.direction.y) > 1e-4f) {
+    const float along = (anchorY - ray.origin.y) / ray.direction.y;
+    if (along > 0.0f) depth = glm::dot(ray.origin + ray.direction * along - camera->GetTransform().Position(),
+                                       camera->GetTransform().Forward());
+  }
+  const glm::vec3 p = camera->ScreenToWorldPoint(glm::vec3(pointer, depth));
   return {p.x, startPos.y + height, p.z};
 }
 
