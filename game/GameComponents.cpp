@@ -10,6 +10,7 @@
 #include "game/services/AdvertOverlay.h"
 #include "game/services/SDK_Initializer.h"
 #include "game/ui/GoalHint.h"
+#include "game/ui/GoalHintDisplay.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/UIHandler.h"
 
@@ -43,6 +44,7 @@ void RegisterGameComponents() {
   registry.Register<TriggerDetector>();
   registry.Register<FailChecker>();
   registry.Register<GoalHint>();
+  registry.Register<GoalHintDisplay>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
