@@ -16,6 +16,7 @@ void RestPose::Reflect(engine::FieldVisitor& v) {
   v.Visit("strength", strength);
   v.Visit("damping", damping);
   v.Visit("raisedHeight", raisedHeight);
+  v.Visit("settleSeconds", settleSeconds);
 }
 
 void RestPose::Start() {
@@ -45,9 +46,13 @@ bool RestPose::Held() const {
 }
 
 void RestPose::Update() {
-  if (rests_.empty() || Held()) return;
+  if (rests_.empty()) return;
+  const bool held = Held();
+  if (wasHeld_ && !held) settleLeft_ = settleSeconds;
+  wasHeld_ = held;
   const float dt = GetScene().GetTime().deltaTime;
-  if (dt <= 0.0f) return;
+  if (held || settleLeft_ <= 0.0f || dt <= 0.0f) return;
+  settleLeft_ -= dt;
   for (const Rest& rest : rests_) {
     engine::RigidBody* body = rest.body.Get();
     engine::RigidBody* parent = rest.parent.Get();

@@ -11,10 +11,12 @@ namespace game {
 
 /// Lets a let-go limb relax. A ragdoll's forearm dropped upright rests on its
 /// joint limit, propped on the elbow, and the physics puts it to sleep there.
-/// While the character is not held, each listed bone that stands raised above
-/// its joint is eased back toward the way it lay at the start (relative to its
-/// parent bone) by a weak, damped torque, so it tips over and lies down. A
-/// bone lying low is left alone, so limbs the player has placed stay put.
+/// For `settleSeconds` after the player lets go of the character, each listed
+/// bone that stands raised above its joint is eased back toward the way it lay
+/// at the start (relative to its parent bone) by a weak, damped torque, so it
+/// tips over and lies down. A bone lying low is left alone, so limbs the
+/// player has placed stay put; and after the settling time nothing is pushed,
+/// so the body can fall asleep whatever it rests against.
 class RestPose : public engine::Behaviour {
   RAGNAP_COMPONENT(RestPose)
 
@@ -27,6 +29,8 @@ class RestPose : public engine::Behaviour {
   float damping = 0.05f;
   /// A bone whose centre stands this far (world units) above its joint is raised.
   float raisedHeight = 0.06f;
+  /// Seconds after a release during which raised bones are eased down.
+  float settleSeconds = 3.0f;
 
   void Reflect(engine::FieldVisitor& v) override;
   void Start() override;
@@ -42,6 +46,8 @@ class RestPose : public engine::Behaviour {
   bool Held() const;
 
   std::vector<Rest> rests_;
+  bool wasHeld_ = false;
+  float settleLeft_ = 0.0f;
 };
 
 }  // namespace game
