@@ -72,10 +72,12 @@ SLAB = [24, 0.2, 20]
 
 
 def floor_wood():
+    # Planks only across the room (its side walls stand at x +-4.6); the
+    # slab beneath fills the rest. Each plank is a draw, so they are wide.
     planks = []
-    width = 0.5
-    for i in range(26):
-        x = -6.25 + i * width
+    width = 0.6
+    for i in range(15):
+        x = -4.2 + i * width
         colour = HONEY if i % 2 == 0 else HONEY_LIGHT
         planks.append(box("Plank", [width - 0.012, 0.04, 20], colour, [x, -0.02, 0], radius=0.012, segments=2))
     base = box("Base", [24, 0.16, 20], WALNUT, [0, -0.1, 0], radius=0.0, segments=1)
