@@ -61,6 +61,14 @@ def mesh(kind, scale, colour, position=(0, 0, 0), euler=None, name="Mesh"):
     return node
 
 
+def soft(size, colour, radius, position=(0, 0, 0), name="Mesh"):
+    """A rounded box drawn at its real size (the engine's ShapeMesh): softer than a Box."""
+    return {"name": name, "position": list(position),
+            "components": [{"type": "MeshRenderer", "color": colour},
+                           {"type": "ShapeMesh", "shape": "RoundedBox", "size": list(size), "radius": radius,
+                            "segments": 3}]}
+
+
 # name, parent, centre (standing frame), collider, mass, pivot (standing frame, shared with the
 # parent), joint limits (axis, swingAxis, lowTwist, highTwist, swing1, swing2), visuals.
 # Twist is the child's turn about `axis` relative to its parent, in degrees. Mostly the bend
@@ -73,12 +81,12 @@ def mesh(kind, scale, colour, position=(0, 0, 0), euler=None, name="Mesh"):
 # lighter than the forearms and shins so the chain does not stretch under a pull.
 BONES = [
     ("Hips", None, (0, 0.95, 0), box([0.30, 0.18, 0.20]), 0.7, None, None,
-     [mesh("Box", (0.30, 0.18, 0.20), PANTS)]),
+     [soft((0.30, 0.18, 0.20), PANTS, 0.06)]),
     ("Spine", "Hips", (0, 1.20, 0), box([0.34, 0.32, 0.20]), 0.7, (0, 1.04, 0),
      ((1, 0, 0), (0, 0, 1), -25, 20, 12, 15),
-     [mesh("Box", (0.34, 0.32, 0.20), TOP),
-      mesh("Box", (0.05, 0.05, 0.01), WHITE, (0, 0.06, 0.101), name="Button"),
-      mesh("Box", (0.05, 0.05, 0.01), WHITE, (0, -0.06, 0.101), name="Button")]),
+     [soft((0.34, 0.32, 0.20), TOP, 0.07),
+      mesh("Sphere", (0.045, 0.045, 0.015), WHITE, (0, 0.06, 0.1), name="Button"),
+      mesh("Sphere", (0.045, 0.045, 0.015), WHITE, (0, -0.06, 0.1), name="Button")]),
     ("Head", "Spine", (0, 1.50, depth(0.11)), sphere(0.11), 0.4, (0, 1.37, 0),
      ((1, 0, 0), (0, 0, 1), -35, 35, 25, 45),
      [mesh("Sphere", (0.22, 0.22, 0.22), SKIN),
@@ -118,7 +126,7 @@ for side, x in (("R", 0.09), ("L", -0.09)):
         ("Foot." + side, "LowerLeg." + side, (x, 0.04, depth(0.11)), box([0.09, 0.07, 0.22]), 0.2,
          (x, 0.08, depth(0.055)),
          ((1, 0, 0), (0, 0, 1), -40, 50, 25, 15),
-         [mesh("Box", (0.09, 0.07, 0.22), WHITE)]),
+         [soft((0.09, 0.07, 0.22), WHITE, 0.03)]),
     ]
 
 
