@@ -11,6 +11,8 @@
 #include "game/services/SDK_Initializer.h"
 #include "game/ui/GoalHint.h"
 #include "game/ui/GoalHintDisplay.h"
+#include "game/effects/FailShake.h"
+#include "game/effects/WinBurst.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/UIHandler.h"
 
@@ -45,6 +47,9 @@ void RegisterGameComponents() {
   registry.Register<FailChecker>();
   registry.Register<GoalHint>();
   registry.Register<GoalHintDisplay>();
+  // Outcome feedback.
+  registry.Register<WinBurst>();
+  registry.Register<FailShake>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();

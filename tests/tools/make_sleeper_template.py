@@ -149,6 +149,12 @@ BUBBLE_POSITION = [-0.3, 0.75, 0.85]
 BUBBLE_OFFSET = [-0.3, 0.64, 0.3]
 
 
+CONFETTI = {"name": "Confetti", "euler": [-90, 0, 0],  # its cone opens upwards
+            "components": [{"type": "ParticleEffect", "count": 40, "lifetime": 1.2, "speed": 2.4, "size": 0.06,
+                            "color": [1.0, 0.79, 0.29, 1], "gravityModifier": 0.45, "spread": 50,
+                            "playOnAwake": False, "seed": 7}]}
+
+
 def build(bar):
     nodes = {}
     centres = {}
@@ -197,10 +203,13 @@ def build(bar):
             {"type": "Assist"},
             emoji,
             {"type": "PoseDataCreator", "character": {"ref": ""}, "poseChecker": {"ref": "", "component": "PoseHandler"}},
+            # Confetti over his head when his level is completed.
+            {"type": "WinBurst", "burst": {"ref": "Confetti", "component": "ParticleEffect"},
+             "anchor": {"ref": path_of("Head")}},
             # Arms dropped upright lie down instead of resting propped on the elbow.
             {"type": "RestPose", "bones": [{"ref": path_of(b), "component": "RigidBody"} for b in RELAXING]},
         ],
-        "children": roots + [bubble],
+        "children": roots + [bubble, CONFETTI],
     }
 
 
