@@ -12,7 +12,6 @@
 #include "game/ui/GoalHint.h"
 #include "game/ui/GoalHintDisplay.h"
 #include "game/effects/FailShake.h"
-#include "game/effects/WinBurst.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/UIHandler.h"
 
@@ -48,7 +47,6 @@ void RegisterGameComponents() {
   registry.Register<GoalHint>();
   registry.Register<GoalHintDisplay>();
   // Outcome feedback.
-  registry.Register<WinBurst>();
   registry.Register<FailShake>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();

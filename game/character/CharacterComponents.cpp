@@ -7,6 +7,7 @@
 #include "game/character/PoseDataCreator.h"
 #include "game/character/PoseHandler.h"
 #include "game/character/RestPose.h"
+#include "game/effects/WinBurst.h"
 #include "game/input/RaiseHelper.h"
 #include "game/input/Tutorial.h"
 
@@ -20,6 +21,8 @@ void RegisterCharacterComponents() {
   registry.Register<PhysicUpdateSolver>();
   registry.Register<Emoji>();
   registry.Register<RestPose>();
+  // The sleeper template carries its win burst.
+  registry.Register<WinBurst>();
   registry.Register<Tutorial>();
   registry.Register<RaiseHelper>();
 }
