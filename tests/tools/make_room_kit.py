@@ -80,8 +80,8 @@ def floor_wood():
         x = -4.2 + i * width
         colour = HONEY if i % 2 == 0 else HONEY_LIGHT
         planks.append(box("Plank", [width - 0.012, 0.04, 20], colour, [x, -0.02, 0], radius=0.012, segments=2))
-    base = box("Base", [24, 0.16, 20], WALNUT, [0, -0.1, 0], radius=0.0, segments=1)
-    return piece("Floor", [base] + planks, [collider(SLAB, [0, -0.1, 0])], tag="Ground")
+    # Beyond the planks the side walls hide the floor: nothing is drawn there.
+    return piece("Floor", planks, [collider(SLAB, [0, -0.1, 0])], tag="Ground")
 
 
 def floor_carpet():
@@ -108,10 +108,10 @@ WALL_H = 3.2
 
 def walls():
     children = [
-        box("Back Wall", [24, WALL_H, 0.2], CREAM, [0, WALL_H / 2, BACK_Z + 0.1], radius=0.0, segments=1),
-        box("Wainscot", [24, 0.9, 0.03], SAGE, [0, 0.45, BACK_Z - 0.015], radius=0.01, segments=2),
-        box("Rail", [24, 0.05, 0.05], TRIM, [0, 0.92, BACK_Z - 0.03], radius=0.015, segments=2),
-        box("Skirting", [24, 0.12, 0.05], TRIM, [0, 0.06, BACK_Z - 0.055], radius=0.015, segments=2),
+        box("Back Wall", [9.4, WALL_H, 0.2], CREAM, [0, WALL_H / 2, BACK_Z + 0.1], radius=0.0, segments=1),
+        box("Wainscot", [9.2, 0.9, 0.03], SAGE, [0, 0.45, BACK_Z - 0.015], radius=0.01, segments=2),
+        box("Rail", [9.2, 0.05, 0.05], TRIM, [0, 0.92, BACK_Z - 0.03], radius=0.015, segments=2),
+        box("Skirting", [9.2, 0.12, 0.05], TRIM, [0, 0.06, BACK_Z - 0.055], radius=0.015, segments=2),
         box("Left Wall", [0.2, WALL_H, 14], CREAM, [-4.6, WALL_H / 2, BACK_Z - 7], radius=0.0, segments=1),
         box("Right Wall", [0.2, WALL_H, 14], CREAM, [4.6, WALL_H / 2, BACK_Z - 7], radius=0.0, segments=1),
         box("Left Skirting", [0.05, 0.12, 14], TRIM, [-4.475, 0.06, BACK_Z - 7], radius=0.015, segments=2),
