@@ -112,7 +112,7 @@ int Play(const std::filesystem::path& content, std::filesystem::path dataDir, co
 
 int Headless(const std::filesystem::path& content, const std::filesystem::path& dataDir,
              const std::filesystem::path& remote, const std::string& scriptPath, const std::string& tracePath,
-             const std::string& screenshot, int frames, const Graphics& graphics) {
+             const std::string& screenshot, int frames, const Graphics& graphics, const std::string& window) {
   nlohmann::json json;
   game::Script script;
   std::string error;
@@ -145,6 +145,15 @@ int Headless(const std::filesystem::path& content, const std::filesystem::path& 
   options.drawPixels = !screenshot.empty();
   options.msaaSamples = graphics.msaa;
   options.shadowMapSize = graphics.shadowMap;
+  if (!window.empty()) {
+    int w = 0, h = 0;
+    char extra = 0;
+    if (std::sscanf(window.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+      std::fprintf(stderr, "ragnap: --window: expected WIDTHxHEIGHT such as 1080x1920, not \"%s\"\n", window.c_str());
+      return 2;
+    }
+    options.windowSize = {w, h};
+  }
   const int code = game::HeadlessRunner::Run(script, options, error);
   if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
   return code;
@@ -180,6 +189,8 @@ int main(int argc, char** argv) {
   cli.add_option("--shadow-map", graphics.shadowMap, "the sun's shadow map, texels a side")
       ->capture_default_str()
       ->check(CLI::Range(256, 8192));
+  std::string window;
+  cli.add_option("--window", window, "window size for --screenshot, WIDTHxHEIGHT (default 540x960)");
 
   CLI::App* check = cli.add_subcommand("check", "validate every content file");
   std::string checkDir;
@@ -211,7 +222,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ragnap: --headless needs --script (or --screenshot)\n");
       return 2;
     }
-    return Headless(content, dataDir, remote, script, trace, screenshot, frames, graphics);
+    return Headless(content, dataDir, remote, script, trace, screenshot, frames, graphics, window);
   }
   return Play(content, dataDir, remote, graphics, record);
 }

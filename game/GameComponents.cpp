@@ -3,6 +3,7 @@
 #include "game/core/GameManager.h"
 #include "game/effects/DrawWithMouse.h"
 #include "game/effects/DrawWithMovement.h"
+#include "game/effects/FailShake.h"
 #include "game/effects/GravityController.h"
 #include "game/effects/Road.h"
 #include "game/input/JointController.h"
@@ -74,6 +75,7 @@
 #include "game/ui/ChestUI.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/GoalHint.h"
+#include "game/ui/GoalHintDisplay.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/HomeUI.h"
 #include "game/ui/HudProgress.h"
@@ -211,6 +213,9 @@ void RegisterGameComponents() {
   registry.Register<LevelFailedUI>();
   registry.Register<HomeUI>();
   registry.Register<HudProgress>();
+  registry.Register<GoalHintDisplay>();
+  // Outcome feedback.
+  registry.Register<FailShake>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/LookAtConstraint.h"
+#include "engine/anim/PositionConstraint.h"
 #include "engine/content/TypeRegistry.h"
 
 namespace engine {
@@ -10,6 +11,7 @@ void RegisterAnimComponents() {
   auto& registry = TypeRegistry::Global();
   registry.Register<Animator>();
   registry.Register<LookAtConstraint>();
+  registry.Register<PositionConstraint>();
 }
 
 }  // namespace engine

@@ -22,6 +22,8 @@ void ContentChecker::AddKind(std::string prefix, FileCheck check, std::string ex
 
 void ContentChecker::AddRule(Rule rule) { rules_.push_back(std::move(rule)); }
 
+void ContentChecker::AddWarningRule(Rule rule) { warningRules_.push_back(std::move(rule)); }
+
 const ContentChecker::Kind* ContentChecker::KindOf(const std::string& path) const {
   const Kind* best = nullptr;
   for (const Kind& k : kinds_) {
@@ -110,6 +112,13 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
       rule(assets, result.errors);
     } catch (const std::exception& e) {
       result.errors.push_back(std::string("(content rule): check failed: ") + e.what());
+    }
+  }
+  for (const Rule& rule : warningRules_) {
+    try {
+      rule(assets, result.warnings);
+    } catch (const std::exception& e) {
+      result.warnings.push_back(std::string("(content rule): check failed: ") + e.what());
     }
   }
   // A fault in a shared template shows up in every file that includes it,

@@ -54,6 +54,8 @@ class ContentChecker {
   void AddRule(Rule rule);
   /// A template that may not be nested in another (see Assets::MarkWholeScene).
   void MarkWholeScene(std::string path) { wholeScenes_.push_back(std::move(path)); }
+  /// A rule whose messages are warnings: printed, but the content still passes.
+  void AddWarningRule(Rule rule);
 
   /// Checks every file under `root` (in path order), then runs the rules.
   Result Run(const std::filesystem::path& root) const;
@@ -74,6 +76,7 @@ class ContentChecker {
   std::vector<Kind> kinds_;
   std::vector<Rule> rules_;
   std::vector<std::string> wholeScenes_;
+  std::vector<Rule> warningRules_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/ShapeMesh.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ void RegisterRenderComponents() {
   registry.Register<MeshRenderer>();
   registry.Register<LineRenderer>();
   registry.Register<ParticleEffect>();
+  registry.Register<ShapeMesh>();
 }
 
 }  // namespace engine

@@ -323,6 +323,13 @@ void UiSystem::BuildDrawList(UiDrawList& list) const {
   }
 }
 
+UiSystem* UiSystem::Find(const Scene& scene) {
+  for (SceneSystem* system : scene.Systems()) {
+    if (auto* ui = dynamic_cast<UiSystem*>(system)) return ui;
+  }
+  return nullptr;
+}
+
 Button* UiSystem::ButtonAt(glm::vec2 windowPoint) const {
   const SceneObject* hit = nullptr;
   const Canvas* hitCanvas = nullptr;

@@ -50,6 +50,9 @@ class UiSystem final : public SceneSystem {
   void OnComponentAdded(Component& component) override;
   void OnComponentDestroyed(Component& component) override;
 
+  /// The UI system registered with `scene`, or null.
+  static UiSystem* Find(const Scene& scene);
+
   /// Clicks the Button on `buttonObject` as a press would, if it is
   /// interactable (the headless runner's click). Returns whether it ran.
   bool Click(SceneObject& buttonObject);

@@ -6,6 +6,8 @@
 #include "game/character/PhysicUpdateSolver.h"
 #include "game/character/PoseDataCreator.h"
 #include "game/character/PoseHandler.h"
+#include "game/character/RestPose.h"
+#include "game/effects/WinBurst.h"
 #include "game/input/RaiseHelper.h"
 #include "game/input/Tutorial.h"
 
@@ -18,6 +20,9 @@ void RegisterCharacterComponents() {
   registry.Register<Assist>();
   registry.Register<PhysicUpdateSolver>();
   registry.Register<Emoji>();
+  registry.Register<RestPose>();
+  // The sleeper template carries its win burst.
+  registry.Register<WinBurst>();
   registry.Register<Tutorial>();
   registry.Register<RaiseHelper>();
 }

@@ -275,8 +275,13 @@ void GameManager::PrepareScene() {
     currentScenePrefab = nullptr;
   }
 
-  if (currentLevelIndex + 1 >= 2) {
-    if (Tutorial* tutorial = GetScene().FindObjectOfType<Tutorial>()) GetScene().Destroy(tutorial->GetSceneObject());
+  // Looked up inside the instance just made: the previous level is destroyed
+  // only at the end of the frame, so a scene-wide search could find its hand
+  // instead and leave the new level's in place.
+  if (currentLevelIndex + 1 >= 2 && currentScenePrefab) {
+    if (Tutorial* tutorial = currentScenePrefab->GetComponentInChildren<Tutorial>()) {
+      GetScene().Destroy(tutorial->GetSceneObject());
+    }
   }
 
   if (auto* joints = GetSceneObject().GetComponent<JointController>()) {

@@ -8,13 +8,18 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SdlApp.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlesBackend.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FadeGroup.h"
 #include "game/GameRuntime.h"
 #include "game/core/GameManager.h"
 #include "game/headless/TraceRecorder.h"
@@ -78,6 +83,10 @@ class Session {
       window.pauseWhenInactive = false;
       window.vsync = false;
       window.msaaSamples = options_.msaaSamples;
+      if (options_.windowSize.x > 0 && options_.windowSize.y > 0) {
+        window.width = options_.windowSize.x;
+        window.height = options_.windowSize.y;
+      }
       std::string why;
       app_ = engine::SdlApp::Open(window, why);
       if (!app_) {
@@ -185,6 +194,20 @@ class Session {
     return runtime_->Scene().Find(path);
   }
 
+  /// How far the object's own collider reaches from its origin at least
+  /// (0 without one): the smallest half extent, radius or half thickness.
+  static float NearestFace(const engine::SceneObject& object) {
+    const engine::Collider* collider = object.GetComponent<engine::Collider>();
+    if (!collider || collider->IsTrigger()) return 0.0f;
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
+      const glm::vec3 half = box->Size() * 0.5f;
+      return std::min({half.x, half.y, half.z});
+    }
+    if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(collider)) return sphere->Radius();
+    if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(collider)) return capsule->Radius();
+    return 0.0f;
+  }
+
   bool Resolve(const PointerTarget& target, glm::vec2& window, std::string& failure) const {
     if (target.kind == PointerTarget::Kind::Screen) {
       window = Window(target.screen);
@@ -203,6 +226,11 @@ class Session {
         return false;
       }
       world = object->GetTransform().Position();
+      // Aim at the face of its collider that looks at the camera: seen at a
+      // slant, the ray through a body's centre can graze a body in front.
+      const float inset = 0.8f * NearestFace(*object);
+      const glm::vec3 toCamera = camera->GetTransform().Position() - world;
+      if (inset > 0.0f && glm::length(toCamera) > inset) world += glm::normalize(toCamera) * inset;
     }
     const glm::vec3 screen = camera->WorldToScreenPoint(world);
     if (screen.z <= 0.0f) {
@@ -319,7 +347,10 @@ class Session {
         std::function<void(engine::SceneObject&, const std::string&)> walk = [&](engine::SceneObject& o,
                                                                                  const std::string& path) {
           const engine::Transform& t = o.GetTransform();
-          objects.push_back({{"path", path}, {"position", Vec(t.Position())}, {"euler", Vec(t.EulerAngles())}});
+          json entry = {{"path", path}, {"position", Vec(t.Position())}, {"euler", Vec(t.EulerAngles())},
+                        {"active", o.ActiveInHierarchy()}};
+          if (const auto* group = o.GetComponent<engine::FadeGroup>()) entry["alpha"] = group->Alpha();
+          objects.push_back(std::move(entry));
           // How far each joint's two anchors have been pulled apart: a ragdoll
           // that holds together reads close to 0.
           for (engine::Joint* joint : o.GetComponents<engine::Joint>()) {
@@ -327,7 +358,9 @@ class Session {
             engine::RigidBody* other = joint->ConnectedBody();
             const glm::vec3 connected =
                 other ? other->GetTransform().TransformPoint(joint->ConnectedAnchor()) : joint->ConnectedAnchor();
-            joints.push_back({{"path", path}, {"type", std::string(joint->TypeName())}, {"gap", glm::distance(own, connected)}});
+            json entry = {{"path", path}, {"type", std::string(joint->TypeName())}, {"gap", glm::distance(own, connected)}};
+            if (other) entry["connected"] = other->GetSceneObject().Name();
+            joints.push_back(std::move(entry));
           }
           for (engine::Transform* child : t.Children()) {
             walk(child->GetSceneObject(), path + "/" + child->GetSceneObject().Name());
@@ -363,6 +396,50 @@ class Session {
         }
         Frame(step.seconds);
         return true;
+      case ScriptStep::Kind::Expect:
+        return Expect(step.expect, failure);
+    }
+    return true;
+  }
+
+  bool Expect(const json& e, std::string& failure) const {
+    if (e.contains("holding")) {
+      GameManager* game = GameManager::instance;
+      JointController* joints = game ? game->GetSceneObject().GetComponent<JointController>() : nullptr;
+      const bool holding = joints && joints->DragSpring() && joints->DragSpring()->ConnectedBody();
+      if (holding != e["holding"].get<bool>()) {
+        failure = std::string("expect: the finger ") + (holding ? "holds a body" : "holds nothing");
+        return false;
+      }
+    }
+    if (!e.contains("object")) return true;
+    const std::string path = e["object"].get<std::string>();
+    engine::SceneObject* object = FindObject(path);
+    if (!object) {
+      failure = "expect: no object \"" + path + "\"";
+      return false;
+    }
+    if (e.contains("active") && object->ActiveInHierarchy() != e["active"].get<bool>()) {
+      failure = "expect: \"" + path + "\" is " + (object->ActiveInHierarchy() ? "active" : "inactive");
+      return false;
+    }
+    if (e.contains("alpha")) {
+      auto* group = object->GetComponent<engine::FadeGroup>();
+      if (!group) {
+        failure = "expect: \"" + path + "\" has no fade group";
+        return false;
+      }
+      if (std::abs(group->Alpha() - e["alpha"].get<float>()) > 0.01f) {
+        failure = "expect: \"" + path + "\" alpha is " + json(group->Alpha()).dump();
+        return false;
+      }
+    }
+    if (e.contains("below")) {
+      const float y = object->GetTransform().Position().y;
+      if (y > e["below"].get<float>()) {
+        failure = "expect: \"" + path + "\" is at height " + json(y).dump();
+        return false;
+      }
     }
     return true;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct RunnerOptions {
   /// Save a PNG of frame `screenshotFrame` (1-based), or of the last frame when 0.
   std::string screenshotPath;
   int screenshotFrame = 0;
+  /// The hidden window's size in pixels when drawing; zero: the app's default.
+  glm::ivec2 windowSize{0, 0};
   /// Every trace line, for tests.
   std::vector<nlohmann::json>* captured = nullptr;
 };

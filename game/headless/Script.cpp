@@ -194,6 +194,30 @@ bool Step(const json& s, ScriptStep& step, std::string& why) {
     step.text = s["screenshot"].get<std::string>();
     return true;
   }
+  if (s.contains("expect")) {
+    step.kind = ScriptStep::Kind::Expect;
+    if (!only({"expect"})) return false;
+    const json& e = s["expect"];
+    if (!e.is_object() || e.empty()) return why = "expect: expected an object such as { \"holding\": true }", false;
+    for (const auto& [key, value] : e.items()) {
+      const bool flag = key == "active" || key == "holding";
+      const bool number = key == "alpha" || key == "below";
+      if (key == "object") {
+        if (!value.is_string()) return why = "expect: object: expected an object path", false;
+      } else if (flag) {
+        if (!value.is_boolean()) return why = "expect: " + key + ": expected true or false", false;
+      } else if (number) {
+        float ignored = 0.0f;
+        if (!Number(value, ignored)) return why = "expect: " + key + ": expected a number", false;
+      } else {
+        return why = "expect: unknown key \"" + key + "\" (object, active, alpha, below, holding)", false;
+      }
+    }
+    if ((e.contains("active") || e.contains("alpha") || e.contains("below")) && !e.contains("object"))
+      return why = "expect: active, alpha and below need an object", false;
+    step.expect = e;
+    return true;
+  }
   why = "unknown step \"" + s.begin().key() + "\"";
   return false;
 }

@@ -24,7 +24,7 @@ struct PointerTarget {
 };
 
 struct ScriptStep {
-  enum class Kind { Wait, Frames, Tap, Press, MoveTo, Release, Click, WaitFor, Dump, Key, Screenshot, Frame };
+  enum class Kind { Wait, Frames, Tap, Press, MoveTo, Release, Click, WaitFor, Dump, Key, Screenshot, Frame, Expect };
   Kind kind = Kind::Wait;
   float seconds = 0.0f;  // wait; moveTo "over"; waitFor "timeout"
   int frames = 0;
@@ -34,6 +34,9 @@ struct ScriptStep {
   /// input before it, in window pixels, and the window size when it changed.
   std::vector<engine::InputEvent> input;
   std::optional<glm::vec2> screen;
+  /// expect: what must hold now ("object" with "active", "alpha", "below";
+  /// "holding"); the run fails with a message naming the first that does not.
+  nlohmann::json expect;
 };
 
 /// A headless play script (see the README for the format).

@@ -1,13 +1,19 @@
 #include "game/input/JointController.h"
 
+#include <cmath>
+#include <glm/geometric.hpp>
+
 #include "engine/content/FieldVisitor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/render/Camera.h"
+#include "engine/platform/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
+#include "engine/ui/UiSystem.h"
 #include "game/character/Emoji.h"
 #include "game/input/Tutorial.h"
 #include "game/ui/HapticManager.h"
@@ -38,7 +44,27 @@ void JointController::Reflect(engine::FieldVisitor& v) {
 
 void JointController::Update() {
   engine::Scene& scene = GetScene();
-  if (!scene.GetInput().GetPointerDown()) return;
+  engine::Input& input = scene.GetInput();
+  if (input.GetPointerDown()) Press();
+  // A press that grabbed nothing still hid the bubble; its release brings it
+  // back, as a grab's release does (the drag routine shows it then).
+  if (input.GetPointerUp() && bubbleHiddenByEmptyPress) {
+    bubbleHiddenByEmptyPress = false;
+    if (emoji) emoji->Show();
+  }
+}
+
+bool JointController::PressIsOnButton() const {
+  const engine::UiSystem* ui = engine::UiSystem::Find(GetScene());
+  const engine::Button* button = ui ? ui->ButtonAt(GetScene().GetInput().PointerPosition()) : nullptr;
+  return button && button->IsInteractable();
+}
+
+void JointController::Press() {
+  engine::Scene& scene = GetScene();
+  // A press on a live button (skip, restart, haptics...) is that button's
+  // alone: it neither starts the stage nor grabs what lies beneath it.
+  if (PressIsOnButton()) return;
 
   if (UIHandler* ui = UIHandler::instance; ui && ui->playButton && ui->playButton->Alpha() == 1.0f) {
     ui->StartStage(ui->playButton.Get());
@@ -68,7 +94,10 @@ void JointController::Update() {
     startPos = springJoint->ConnectedBody()->Position();
     StartRoutine(DragObject());
   }
-  if (emoji) emoji->FadeOut();
+  if (emoji) {
+    emoji->FadeOut();
+    bubbleHiddenByEmptyPress = !grabbable;
+  }
 }
 
 engine::Camera* JointController::FindCamera() const {
@@ -139,7 +168,17 @@ glm::vec3 JointController::ScreenToWorldPoint() const {
   const float camY = camera->GetTransform().Position().y;
   const float anchorY = springJoint->GetTransform().Position().y;
   const glm::vec2 pointer = GetScene().GetInput().PointerPosition();
-  const glm::vec3 p = camera->ScreenToWorldPoint(glm::vec3(pointer, camY - anchorY));
+  // The depth at which the finger's ray crosses the anchor's height: under a
+  // camera looking straight down that is camY - anchorY, and under the tilted
+  // three-quarter camera it keeps the anchor under the finger all the same.
+  float depth = camY - anchorY;
+  const engine::Ray ray = camera->ScreenPointToRay(pointer);
+  if (std::abs(ray.direction.y) > 1e-4f) {
+    const float along = (anchorY - ray.origin.y) / ray.direction.y;
+    if (along > 0.0f) depth = glm::dot(ray.origin + ray.direction * along - camera->GetTransform().Position(),
+                                       camera->GetTransform().Forward());
+  }
+  const glm::vec3 p = camera->ScreenToWorldPoint(glm::vec3(pointer, depth));
   return {p.x, startPos.y + height, p.z};
 }
 

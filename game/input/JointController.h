@@ -55,6 +55,8 @@ class JointController : public engine::Behaviour {
   Emoji* CurrentEmoji() const { return emoji.Get(); }
 
  private:
+  void Press();
+  bool PressIsOnButton() const;
   engine::Camera* FindCamera() const;
   void SetSpringJoint(const engine::RaycastHit& hit);
   engine::Routine DragObject();
@@ -70,6 +72,8 @@ class JointController : public engine::Behaviour {
   // The held body's own drag, noted at the grab, for ReleaseDrag.
   float heldDrag_ = 0.0f;
   float heldAngularDrag_ = 0.0f;
+  /// The last press hid the bubble without grabbing anything.
+  bool bubbleHiddenByEmptyPress = false;
 };
 
 }  // namespace game

@@ -36,6 +36,10 @@ void TriggerDetector::Awake() {
         });
       }
     }
+    // The bare bone count at error level is the detector's one diagnostic: it
+    // names how many bones a target brought, so a zone that can never be
+    // filled (a count of 0, or more bones than fit) shows in any log that
+    // keeps errors only. It prints on every level start by design.
     engine::Log::Error(std::to_string(boneList.size()));
   }
 }

@@ -1,7 +1,15 @@
 #include "game/tools/ContentCheck.h"
 
+#include <functional>
+#include <set>
+#include <glm/glm.hpp>
+
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/ContentChecker.h"
+#include "engine/content/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Material.h"
 #include "game/GameRuntime.h"
@@ -11,6 +19,80 @@
 #include "game/services/RemoteConfig.h"
 
 namespace game {
+namespace {
+
+/// The drag ray's layer mask as the main scene sets it (all layers when unset).
+int DragLayerMask(engine::Assets& assets) {
+  nlohmann::json main;
+  std::string error;
+  int mask = engine::kAllLayers;
+  if (!assets.ReadJson("main.json", main, error)) return mask;
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+    if (!node.is_object()) return;
+    for (const auto& component : node.value("components", nlohmann::json::array())) {
+      if (component.is_object() && component.value("type", "") == "JointController" &&
+          component.contains("layerMask") && component["layerMask"].is_number_integer()) {
+        mask = component["layerMask"].get<int>();
+      }
+    }
+    for (const auto& child : node.value("children", nlohmann::json::array())) walk(child);
+  };
+  walk(main);
+  return mask;
+}
+
+bool Covers(const engine::Collider& trigger, glm::vec3 world) {
+  const glm::vec3 local = trigger.GetTransform().InverseTransformPoint(world) - trigger.Center();
+  if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&trigger)) {
+    const glm::vec3 half = box->Size() * 0.5f;
+    return glm::all(glm::lessThanEqual(glm::abs(local), half));
+  }
+  if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&trigger)) {
+    return glm::length(local) <= sphere->Radius();
+  }
+  return false;
+}
+
+/// A trigger the drag ray can hit takes a press meant for a bone inside it:
+/// the grab finds no body and nothing moves. Warn where a level starts so.
+void WarnOfTriggersOverBones(engine::Assets& assets, std::vector<std::string>& warnings) {
+  std::string error;
+  auto catalogue = assets.Load<GameData>("catalogue.json", error);
+  if (!catalogue) return;
+  const int mask = DragLayerMask(assets);
+  std::set<std::string> seen;
+  for (const SetData& set : catalogue->sets) {
+    for (const LevelData& level : set.Levels) {
+      if (!level.levelPrefab || !seen.insert(level.levelPrefab.Path()).second) continue;
+      engine::Scene scratch;
+      scratch.SetAssets(&assets);
+      scratch.BeginBuild();  // nothing of the level wakes: only where it starts matters
+      engine::SceneObject& root = engine::Instantiate(scratch, assets, *level.levelPrefab);
+      std::vector<const engine::SceneObject*> bones;
+      std::vector<const engine::Collider*> triggers;
+      root.VisitSubtree(true, [&](const engine::SceneObject& o) {
+        if (o.CompareTag("Bone")) bones.push_back(&o);
+        for (const engine::Collider* c : o.GetComponents<engine::Collider>()) {
+          if (c->IsTrigger() && (mask & (1 << o.Layer())) != 0) triggers.push_back(c);
+        }
+        return true;
+      });
+      for (const engine::Collider* trigger : triggers) {
+        for (const engine::SceneObject* bone : bones) {
+          if (!Covers(*trigger, bone->GetTransform().Position())) continue;
+          warnings.push_back(level.levelPrefab.Path() + ": " + trigger->GetSceneObject().Name() + ": a trigger on layer " +
+                             std::to_string(trigger->GetSceneObject().Layer()) +
+                             ", which the drag ray hits, covers where bone " + bone->Name() +
+                             " starts: a press there grabs nothing (put the trigger on layer 2)");
+          break;
+        }
+      }
+      scratch.Clear();
+    }
+  }
+}
+
+}  // namespace
 
 void AddGameContentKinds(engine::ContentChecker& checker) {
   checker.AddKind("main.json", &engine::ContentChecker::CheckTemplate);
@@ -30,6 +112,7 @@ void AddGameContentKinds(engine::ContentChecker& checker) {
       }
     }
   });
+  checker.AddWarningRule(&WarnOfTriggersOverBones);
   checker.AddAssetKind<PoseData>("poses/");
   checker.AddAssetKind<engine::Material>("materials/");
   checker.AddAssetKind<engine::AnimatorController>("animations/");

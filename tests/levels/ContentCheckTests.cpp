@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "../engine/platform/TempDir.h"
@@ -83,6 +84,32 @@ TEST(ContentCheck, ALevelNestingTheMainSceneIsReportedAndNotBuiltInPlay) {
   for (int i = 0; i < 10; ++i) runtime->Frame(1.0f / 60.0f);
   EXPECT_EQ(runtime->Scene().Roots().size(), objects) << "no second game is built frame after frame";
   EXPECT_EQ(log.CountStartingWith("levels/teddy.json: Level 1/Again: template: \"main.json\" is a whole scene"), 1);
+}
+
+TEST(ContentCheck, TriggerTheDragRayHitsOverABoneStartIsAWarning) {
+  struct Case {
+    int layer;
+    bool warned;
+  };
+  for (const Case c : {Case{0, true}, Case{2, false}}) {
+    TempDir content;
+    std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+    nlohmann::json level;
+    std::ifstream(content / "levels/futon.json") >> level;
+    for (auto& child : level["children"]) {
+      if (child["name"] == "Futon Zone") {
+        child["position"] = {-0.6, 0.5, -1.3};  // over the sleeper as he starts
+        child["layer"] = c.layer;
+      }
+    }
+    std::ofstream(content / "levels/futon.json") << level.dump(1);
+    std::ostringstream out;
+    EXPECT_EQ(CheckContent(content.Path(), out), 0) << "a warning does not fail the content\n" << out.str();
+    const bool warned =
+        out.str().find("warning: levels/futon.json: Futon Zone: a trigger on layer 0, which the drag ray hits, covers where bone") !=
+        std::string::npos;
+    EXPECT_EQ(warned, c.warned) << "layer " << c.layer << "\n" << out.str();
+  }
 }
 
 }  // namespace

@@ -121,6 +121,21 @@ TEST_P(FeelScripts, RestSoonStayWholeAndAboveTheFloor) {
 
 INSTANTIATE_TEST_SUITE_P(BoneKinds, FeelScripts, ::testing::Values("hand", "foot", "head", "hips"));
 
+/// Scripts for faults a play test found: each checks its own outcome with
+/// expect steps, and fails the run where the fault is back.
+class PlayTestScripts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PlayTestScripts, Pass) {
+  int code = 0;
+  std::string error;
+  Play(std::string(GetParam()) + ".json", code, error);
+  EXPECT_EQ(code, 0) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Found, PlayTestScripts,
+                         ::testing::Values("futon_regrab", "bubble_after_empty_tap", "button_tap_does_not_start",
+                                           "forearm_rests"));
+
 TEST(LevelScripts, TwoLevelsEndToEnd) {
   int code = 0;
   std::string error;
@@ -174,6 +189,10 @@ TEST(LevelScripts, MalformedScriptsNameTheStep) {
       {R"({"frameTime": 0, "steps": []})", "script: frameTime: expected seconds in (0, 1]"},
       {R"({"settings": {"Level": 1.5}, "steps": []})", "script: settings: Level: expected a whole 32-bit number"},
       {R"({"adverts": {"rewardedResult": "Maybe"}, "steps": []})", nullptr},
+      {R"({"steps": [{"expect": {"alpha": 1}}]})", "script: step 1: expect: active, alpha and below need an object"},
+      {R"({"steps": [{"expect": {"holding": 1}}]})", "script: step 1: expect: holding: expected true or false"},
+      {R"({"steps": [{"expect": {"colour": 1}}]})",
+       "script: step 1: expect: unknown key \"colour\" (object, active, alpha, below, holding)"},
       {R"({"steps": {}})", "script: steps: expected a list of steps"},
       {R"([1, 2])", "script: expected an object with \"steps\""},
   };
@@ -198,6 +217,11 @@ TEST(LevelScripts, StepThatCannotBeDoneFailsTheRun) {
   options.contentDir = RAGNAP_SOURCE_DIR "/content";
   EXPECT_EQ(HeadlessRunner::Run(script, options, error), 1);
   EXPECT_EQ(error, "script: step 2: waitFor outcome: not reached in 0.5 s");
+
+  ASSERT_TRUE(Script::Parse(json::parse(R"({"steps": [{"wait": 0.1}, {"expect": {"object": "Canvas/PlayButton", "alpha": 0}}]})"),
+                            script, error));
+  EXPECT_EQ(HeadlessRunner::Run(script, options, error), 1);
+  EXPECT_EQ(error, "script: step 2: expect: \"Canvas/PlayButton\" alpha is 1.0");
 }
 
 }  // namespace

@@ -61,6 +61,14 @@ def mesh(kind, scale, colour, position=(0, 0, 0), euler=None, name="Mesh"):
     return node
 
 
+def soft(size, colour, radius, position=(0, 0, 0), name="Mesh"):
+    """A rounded box drawn at its real size (the engine's ShapeMesh): softer than a Box."""
+    return {"name": name, "position": list(position),
+            "components": [{"type": "MeshRenderer", "color": colour},
+                           {"type": "ShapeMesh", "shape": "RoundedBox", "size": list(size), "radius": radius,
+                            "segments": 3}]}
+
+
 # name, parent, centre (standing frame), collider, mass, pivot (standing frame, shared with the
 # parent), joint limits (axis, swingAxis, lowTwist, highTwist, swing1, swing2), visuals.
 # Twist is the child's turn about `axis` relative to its parent, in degrees. Mostly the bend
@@ -73,12 +81,12 @@ def mesh(kind, scale, colour, position=(0, 0, 0), euler=None, name="Mesh"):
 # lighter than the forearms and shins so the chain does not stretch under a pull.
 BONES = [
     ("Hips", None, (0, 0.95, 0), box([0.30, 0.18, 0.20]), 0.7, None, None,
-     [mesh("Box", (0.30, 0.18, 0.20), PANTS)]),
+     [soft((0.30, 0.18, 0.20), PANTS, 0.06)]),
     ("Spine", "Hips", (0, 1.20, 0), box([0.34, 0.32, 0.20]), 0.7, (0, 1.04, 0),
      ((1, 0, 0), (0, 0, 1), -25, 20, 12, 15),
-     [mesh("Box", (0.34, 0.32, 0.20), TOP),
-      mesh("Box", (0.05, 0.05, 0.01), WHITE, (0, 0.06, 0.101), name="Button"),
-      mesh("Box", (0.05, 0.05, 0.01), WHITE, (0, -0.06, 0.101), name="Button")]),
+     [soft((0.34, 0.32, 0.20), TOP, 0.07),
+      mesh("Sphere", (0.045, 0.045, 0.015), WHITE, (0, 0.06, 0.1), name="Button"),
+      mesh("Sphere", (0.045, 0.045, 0.015), WHITE, (0, -0.06, 0.1), name="Button")]),
     ("Head", "Spine", (0, 1.50, depth(0.11)), sphere(0.11), 0.4, (0, 1.37, 0),
      ((1, 0, 0), (0, 0, 1), -35, 35, 25, 45),
      [mesh("Sphere", (0.22, 0.22, 0.22), SKIN),
@@ -118,7 +126,7 @@ for side, x in (("R", 0.09), ("L", -0.09)):
         ("Foot." + side, "LowerLeg." + side, (x, 0.04, depth(0.11)), box([0.09, 0.07, 0.22]), 0.2,
          (x, 0.08, depth(0.055)),
          ((1, 0, 0), (0, 0, 1), -40, 50, 25, 15),
-         [mesh("Box", (0.09, 0.07, 0.22), WHITE)]),
+         [soft((0.09, 0.07, 0.22), WHITE, 0.03)]),
     ]
 
 
@@ -134,8 +142,17 @@ EMOJI = {
     "sadController": {"asset": "animations/face_sad.json"},
     "canvasGroup": {"ref": "Bubble", "component": "FadeGroup"},
 }
-# Over the sleeper's head, toward the camera: the bubble turns to face it.
+# Over the sleeper's head, toward the camera: the bubble turns to face it. It
+# rides along with the head (a position constraint) at this world offset: up
+# and toward the top of the screen, so it never covers the face.
 BUBBLE_POSITION = [-0.3, 0.75, 0.85]
+BUBBLE_OFFSET = [-0.3, 0.64, 0.3]
+
+
+CONFETTI = {"name": "Confetti", "euler": [-90, 0, 0],  # its cone opens upwards
+            "components": [{"type": "ParticleEffect", "count": 40, "lifetime": 1.2, "speed": 2.4, "size": 0.06,
+                            "color": [1.0, 0.79, 0.29, 1], "gravityModifier": 0.45, "spread": 50,
+                            "playOnAwake": False, "seed": 7}]}
 
 
 def build(bar):
@@ -176,7 +193,9 @@ def build(bar):
     if bar:
         emoji["slider"] = {"ref": "Bubble/Bar"}
     bubble = {"template": "templates/bubble_bar.json" if bar else "templates/bubble.json", "name": "Bubble",
-              "position": BUBBLE_POSITION}
+              "position": BUBBLE_POSITION,
+              "components": [{"type": "PositionConstraint", "target": {"ref": path_of("Head")},
+                              "offset": BUBBLE_OFFSET}]}
     return {
         "name": "Character",
         "components": [
@@ -184,12 +203,18 @@ def build(bar):
             {"type": "Assist"},
             emoji,
             {"type": "PoseDataCreator", "character": {"ref": ""}, "poseChecker": {"ref": "", "component": "PoseHandler"}},
+            # Confetti over his head when his level is completed.
+            {"type": "WinBurst", "burst": {"ref": "Confetti", "component": "ParticleEffect"},
+             "anchor": {"ref": path_of("Head")}},
+            # Arms dropped upright lie down instead of resting propped on the elbow.
+            {"type": "RestPose", "bones": [{"ref": path_of(b), "component": "RigidBody"} for b in RELAXING]},
         ],
-        "children": roots + [bubble],
+        "children": roots + [bubble, CONFETTI],
     }
 
 
 PARENTS = {name: parent for name, parent, *_ in BONES}
+RELAXING = ["UpperArm.R", "LowerArm.R", "UpperArm.L", "LowerArm.L"]
 
 
 def path_of(name):

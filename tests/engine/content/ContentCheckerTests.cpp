@@ -124,4 +124,17 @@ TEST(ContentChecker, CleanContentPassesAndAMissingFolderFails) {
   EXPECT_TRUE(missing.errors[0].ends_with("no_such_folder: not a content folder"));
 }
 
+TEST(ContentChecker, WarningRulesWarnWithoutFailing) {
+  contenttest::RegisterTestComponents();
+  ContentChecker checker;
+  checker.AddWarningRule([](Assets&, Strings& warnings) { warnings.push_back("levels/x.json: Zone: looks wrong"); });
+  checker.AddWarningRule([](Assets&, Strings&) { throw std::runtime_error("boom"); });
+  const ContentChecker::Result result = checker.Run(contenttest::FixtureRoot());
+  EXPECT_TRUE(result.Ok()) << "warnings never fail the content";
+  EXPECT_NE(std::find(result.warnings.begin(), result.warnings.end(), "levels/x.json: Zone: looks wrong"),
+            result.warnings.end());
+  EXPECT_NE(std::find(result.warnings.begin(), result.warnings.end(), "(content rule): check failed: boom"),
+            result.warnings.end());
+}
+
 }  // namespace

@@ -178,5 +178,12 @@ TEST(Button, DestroyedTargetReadsAsUnset) {
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+TEST(UiSystemLookup, FindsTheSystemRegisteredWithTheSceneAndNoneElsewhere) {
+  test::UiTestScene s;
+  EXPECT_EQ(UiSystem::Find(s.scene), &s.ui);
+  Scene bare;
+  EXPECT_EQ(UiSystem::Find(bare), nullptr);
+}
+
 }  // namespace
 }  // namespace engine

@@ -11,8 +11,9 @@ namespace game::testing {
 namespace {
 
 /// A catalogue of sets with the given level counts; each level is a tiny
-/// template named "S<set>L<level>" so tests can see which one is played.
-engine::AssetRef<GameData> Catalogue(std::initializer_list<int> counts) {
+/// template named "S<set>L<level>" so tests can see which one is played, with
+/// a tutorial hand inside when `hands` is set.
+engine::AssetRef<GameData> Catalogue(std::initializer_list<int> counts, bool hands = false) {
   auto data = std::make_shared<GameData>();
   int s = 0;
   for (int count : counts) {
@@ -20,6 +21,7 @@ engine::AssetRef<GameData> Catalogue(std::initializer_list<int> counts) {
     for (int l = 0; l < count; ++l) {
       auto level = std::make_shared<engine::TemplateAsset>();
       level->root = {{"name", "S" + std::to_string(s) + "L" + std::to_string(l)}};
+      if (hands) level->root["children"] = {{{"name", "Hand"}, {"components", {{{"type", "Tutorial"}}}}}};
       LevelData entry;
       entry.levelPrefab = engine::AssetRef<engine::TemplateAsset>(level);
       set.Levels.push_back(entry);
@@ -37,7 +39,7 @@ class GameManagerTest : public GameFixture {
     BootOptions options;
     options.settings = {{"Level", level}};
     options.remote = std::move(remote);
-    auto catalogue = Catalogue(sets);
+    auto catalogue = Catalogue(sets, hands);
     options.beforeFirstFrame = [catalogue, order](GameRuntime&) {
       GameManager::instance->gameData = catalogue;
       GameManager::instance->defaultLevelIndexList = order;
@@ -45,6 +47,7 @@ class GameManagerTest : public GameFixture {
     Boot(options);
   }
   std::string Label() { return Ui().levelCountText->Text(); }
+  bool hands = false;
 };
 
 TEST_F(GameManagerTest, CatalogueArithmeticWrapsOverSetsOfThreeAndTwo) {
@@ -176,14 +179,14 @@ TEST_F(GameManagerTest, RestartReportsTheLevelAndKeepsTheIndex) {
 }
 
 TEST_F(GameManagerTest, TutorialIsRemovedFromLevelTwoOn) {
+  hands = true;  // every level of this catalogue carries its own tutorial hand
   BootWith({3}, "0,1,2");
-  // A stand-in tutorial object at the scene root survives level 1's preparation...
-  engine::SceneObject& hand = runtime->Scene().CreateObject("Tutorial");
-  hand.AddComponent<Tutorial>();
   Game().FailRestartLevel();
   Frame();
-  EXPECT_NE(runtime->Scene().FindObjectOfType<Tutorial>(), nullptr);
-  // ...and not level 2's.
+  ASSERT_NE(Game().CurrentScenePrefab(), nullptr);
+  EXPECT_NE(Game().CurrentScenePrefab()->GetComponentInChildren<Tutorial>(), nullptr) << "level 1 keeps its hand";
+  // Level 2 is prepared while level 1 (hand still up) waits for the end of the
+  // frame to go: the hand removed is the new level's.
   Game().LevelCompleted();
   Game().NextLevel();
   Frame();

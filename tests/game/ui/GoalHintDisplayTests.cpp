@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "../GameFixture.h"
+#include "engine/ui/TextLabel.h"
+#include "game/ui/GoalHintDisplay.h"
+
+namespace game::testing {
+namespace {
+
+class GoalHintDisplayTest : public GameFixture {
+ protected:
+  engine::TextLabel& Label(const std::string& path) {
+    engine::Transform* t = runtime->Main().GetTransform().Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    return *t->GetSceneObject().GetComponent<engine::TextLabel>();
+  }
+};
+
+TEST_F(GoalHintDisplayTest, ThePlayCardSaysTheLevelsGoalAndHowItIsLost) {
+  struct Case {
+    int levelIndex;
+    const char* text;
+    const char* loseText;  // null: no losing rule, no lose line
+  };
+  const Case cases[] = {{1, "Put his head on the pillow", "Don't let his head touch the floor"},
+                        {2, "Pull him onto the futon", nullptr}};
+  for (const Case& c : cases) {
+    BootOptions options;
+    options.settings = {{"Level", c.levelIndex}};
+    Boot(options);
+    Frame();
+    EXPECT_EQ(Label("Canvas/PlayButton/Hint").Text(), c.text);
+    engine::TextLabel& lose = Label("Canvas/PlayButton/LoseHint");
+    EXPECT_EQ(lose.GetSceneObject().ActiveSelf(), c.loseText != nullptr) << c.text;
+    if (c.loseText) EXPECT_EQ(lose.Text(), c.loseText);
+    // The lines sit on the play card, so they fade with it.
+    EXPECT_NE(Label("Canvas/PlayButton/Hint").GetSceneObject().GetComponentInParent<engine::FadeGroup>(), nullptr);
+    Reset();
+  }
+}
+
+TEST_F(GoalHintDisplayTest, ALevelWithoutAHintShowsNone) {
+  Boot();
+  engine::SceneObject& bare = runtime->Scene().CreateObject("Bare level");
+  auto* display = runtime->Main().GetTransform().Find("Canvas/PlayButton")->GetSceneObject().GetComponent<GoalHintDisplay>();
+  ASSERT_NE(display, nullptr);
+  display->Show(&bare);
+  EXPECT_EQ(Label("Canvas/PlayButton/Hint").Text(), "");
+  EXPECT_FALSE(Label("Canvas/PlayButton/LoseHint").GetSceneObject().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace game::testing
