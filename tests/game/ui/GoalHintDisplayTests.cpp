@@ -2,6 +2,7 @@
 
 #include "../GameFixture.h"
 #include "engine/ui/TextLabel.h"
+#include "game/core/GameManager.h"
 #include "game/ui/GoalHintDisplay.h"
 
 namespace game::testing {
@@ -18,15 +19,20 @@ class GoalHintDisplayTest : public GameFixture {
 
 TEST_F(GoalHintDisplayTest, ThePlayCardSaysTheLevelsGoalAndHowItIsLost) {
   struct Case {
-    int levelIndex;
+    const char* level;
     const char* text;
     const char* loseText;  // null: no losing rule, no lose line
   };
-  const Case cases[] = {{1, "Put his head on the pillow", "Don't let his head touch the floor"},
-                        {2, "Pull him onto the futon", nullptr}};
+  const Case cases[] = {{"levels/pillow.json", "Put his head on the pillow", "Don't let his head touch the floor"},
+                        {"levels/futon.json", "Pull him onto the futon", nullptr}};
   for (const Case& c : cases) {
+    Boot();
+    const GameManager& game = *GameManager::instance;
+    const int index = GameManager::FirstIndexOf(*game.gameData, game.LevelList(), c.level);
+    ASSERT_GE(index, 0) << c.level;
+    Reset();
     BootOptions options;
-    options.settings = {{"Level", c.levelIndex}};
+    options.settings = {{"Level", index}};
     Boot(options);
     Frame();
     EXPECT_EQ(Label("Canvas/PlayButton/Hint").Text(), c.text);
