@@ -358,9 +358,9 @@ class Session {
             engine::RigidBody* other = joint->ConnectedBody();
             const glm::vec3 connected =
                 other ? other->GetTransform().TransformPoint(joint->ConnectedAnchor()) : joint->ConnectedAnchor();
-            json entry = {{"path", path}, {"type", std::string(joint->TypeName())}, {"gap", glm::distance(own, connected)}};
-            if (other) entry["connected"] = other->GetSceneObject().Name();
-            joints.push_back(std::move(entry));
+            json line = {{"path", path}, {"type", std::string(joint->TypeName())}, {"gap", glm::distance(own, connected)}};
+            if (other) line["connected"] = other->GetSceneObject().Name();
+            joints.push_back(std::move(line));
           }
           for (engine::Transform* child : t.Children()) {
             walk(child->GetSceneObject(), path + "/" + child->GetSceneObject().Name());

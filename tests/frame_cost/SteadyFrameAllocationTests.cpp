@@ -75,6 +75,6 @@ TEST_P(SteadyFrames, AllocateNothingWhileDraggingOrResting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, SteadyFrames, ::testing::ValuesIn(LevelDriver::CatalogueLevels(kContent)),
-                         [](const auto& info) { return LevelDriver::Stem(info.param); });
+                         [](const auto& test) { return LevelDriver::Stem(test.param); });
 
 }  // namespace

@@ -287,7 +287,9 @@ TEST_F(CarriedItemTest, SafeStoresExactlyItsSlotsThenShuts) {
       safe.OnTriggerEnter(collider);  // the same bill again in the same step
       const int stored = std::min(i + 1, 3);
       EXPECT_EQ(safe.index, stored);
-      if (withBar) EXPECT_EQ(safe.slider->Value(), static_cast<float>(stored));
+      if (withBar) {
+        EXPECT_EQ(safe.slider->Value(), static_cast<float>(stored));
+      }
       if (i < 3) {
         EXPECT_EQ(bill.GetTransform().Parent(), &safe.GetTransform());
         ExpectNear(bill.GetTransform().LocalPosition(), safe.moneyPositions[i]->LocalPosition());

@@ -70,7 +70,9 @@ TEST_F(CountdownPropTest, VehiclesDriveAlongTheirOwnMinusXByStepLengthAtZero) {
     EXPECT_TRUE(stopper.ActiveSelf());
     Seconds(0.2f);
     EXPECT_FALSE(stopper.ActiveSelf()) << "deactivated when it starts";
-    if (c.train) EXPECT_TRUE(v.GetComponent<Train>()->ready);
+    if (c.train) {
+      EXPECT_TRUE(v.GetComponent<Train>()->ready);
+    }
     const glm::vec3 from = v.GetTransform().Position();
     const long steps = Scene().Physics()->Steps();
     Seconds(1.0f);
@@ -220,9 +222,9 @@ class BalloonTest : public PropFixture {
     for (Weight*& w : weights) {
       engine::SceneObject& o = Object("Weight", "Untagged", nullptr, false);
       o.AddComponent<engine::BoxCollider>().SetTrigger(true);
-      auto& body = o.AddComponent<engine::RigidBody>();
-      body.SetKinematic(true);
-      body.SetUseGravity(false);
+      auto& weightBody = o.AddComponent<engine::RigidBody>();
+      weightBody.SetKinematic(true);
+      weightBody.SetUseGravity(false);
       w = &o.AddComponent<Weight>();
       w->lHand = &lHand->GetTransform();
       w->rHand = &rHand->GetTransform();

@@ -73,7 +73,9 @@ TEST_F(MoverTest, BoatWaitsHalfASecondThenSinksToItsFloorOnce) {
     Seconds(0.45f);
     EXPECT_EQ(boat.GetTransform().LocalPosition().y, c.startY) << "the half-second wait";
     Seconds(0.3f);
-    if (c.moves) EXPECT_LT(boat.GetTransform().LocalPosition().y, c.startY);
+    if (c.moves) {
+      EXPECT_LT(boat.GetTransform().LocalPosition().y, c.startY);
+    }
     Seconds(2.0f);
     const glm::vec3 end = boat.GetTransform().LocalPosition();
     if (c.moves) {

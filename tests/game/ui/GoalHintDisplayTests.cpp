@@ -38,7 +38,9 @@ TEST_F(GoalHintDisplayTest, ThePlayCardSaysTheLevelsGoalAndHowItIsLost) {
     EXPECT_EQ(Label("Canvas/PlayButton/Hint").Text(), c.text);
     engine::TextLabel& lose = Label("Canvas/PlayButton/LoseHint");
     EXPECT_EQ(lose.GetSceneObject().ActiveSelf(), c.loseText != nullptr) << c.text;
-    if (c.loseText) EXPECT_EQ(lose.Text(), c.loseText);
+    if (c.loseText) {
+      EXPECT_EQ(lose.Text(), c.loseText);
+    }
     // The lines sit on the play card, so they fade with it.
     EXPECT_NE(Label("Canvas/PlayButton/Hint").GetSceneObject().GetComponentInParent<engine::FadeGroup>(), nullptr);
     Reset();
