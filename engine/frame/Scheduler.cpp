@@ -105,6 +105,10 @@ void Scheduler::StopAll(Behaviour& host) {
     for (auto* queue : {&nextFrame_, &timed_, &endOfFrame_, &fixedStep_}) std::erase(*queue, h);
     stopped_.push_back(h);
   }
+  // Hand the host its list's storage back: a prop that stops and restarts its
+  // routines on every touch (a lift's doors) would otherwise regrow it each time.
+  owned.clear();
+  if (host.routines_.empty()) host.routines_.swap(owned);
   FreeStopped();
 }
 
