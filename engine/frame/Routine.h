@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -42,6 +43,12 @@ class Routine {
     void return_void() noexcept {}
     // Game code does not throw; an escaping exception is our own bug.
     void unhandled_exception() noexcept { std::terminate(); }
+
+    // Frames come from a recycling pool: props start routines on touches and
+    // outcomes in the middle of play, and a fresh heap block each time would
+    // show up in the frame loop.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
   using Handle = std::coroutine_handle<promise_type>;
 

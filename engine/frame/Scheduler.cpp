@@ -32,6 +32,20 @@ Scheduler::~Scheduler() {
   FreeStopped();
 }
 
+// Room for a typical level's routines from the start: the first routine to
+// finish (or the first nested batch) would otherwise grow these lists in the
+// middle of a frame, long after loading.
+constexpr size_t kInitialRoutineRoom = 32;
+
+Scheduler::Scheduler(const Time& time) : time_(time) {
+  nextFrame_.reserve(kInitialRoutineRoom);
+  timed_.reserve(kInitialRoutineRoom);
+  endOfFrame_.reserve(kInitialRoutineRoom);
+  fixedStep_.reserve(kInitialRoutineRoom);
+  batch_.reserve(kInitialRoutineRoom);
+  stopped_.reserve(kInitialRoutineRoom);
+}
+
 void Scheduler::Start(Behaviour& host, Routine routine) {
   Routine::Handle handle = routine.Release();
   if (!handle) return;
@@ -91,6 +105,10 @@ void Scheduler::StopAll(Behaviour& host) {
     for (auto* queue : {&nextFrame_, &timed_, &endOfFrame_, &fixedStep_}) std::erase(*queue, h);
     stopped_.push_back(h);
   }
+  // Hand the host its list's storage back: a prop that stops and restarts its
+  // routines on every touch (a lift's doors) would otherwise regrow it each time.
+  owned.clear();
+  if (host.routines_.empty()) host.routines_.swap(owned);
   FreeStopped();
 }
 

@@ -20,7 +20,7 @@ class Behaviour;
 /// next safe point, so a batch being resumed never touches a freed frame.
 class Scheduler {
  public:
-  explicit Scheduler(const Time& time) : time_(time) {}
+  explicit Scheduler(const Time& time);
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;

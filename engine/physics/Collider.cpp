@@ -34,8 +34,11 @@ void Collider::ShapeChanged() {
 
 RigidBody* Collider::AttachedRigidBody() const {
   for (const Transform* t = &GetTransform(); t; t = t->Parent()) {
-    for (RigidBody* body : t->GetSceneObject().GetComponents<RigidBody>()) {
-      if (body->Enabled()) return body;
+    // Walked in place: the world asks this for every collider whenever its
+    // structure is rebuilt, which can be every step while props re-parent.
+    for (const auto& c : t->GetSceneObject().Components()) {
+      auto* body = dynamic_cast<RigidBody*>(c.get());
+      if (body && body->Enabled()) return body;
     }
   }
   return nullptr;

@@ -69,6 +69,18 @@ WorldImpl::WorldImpl(PhysicsWorld& ownerWorld, Scene& ownerScene) : owner(ownerW
   // Bounds are refreshed for what is awake; whatever moves while asleep (a
   // static collider, a teleported body) has its own refreshed where it moves.
   world.setForceUpdateAllAabbs(false);
+  // Contact lists sized for a busy room from the start: a new peak of
+  // manifold points (a prop tumbling onto the sleeper) would otherwise grow
+  // them in the middle of a step.
+  constexpr size_t kPairRoom = 256;
+  touching.reserve(kPairRoom);
+  approach.reserve(kPairRoom);
+  scratchTouching.reserve(kPairRoom);
+  scratchApproach.reserve(kPairRoom);
+  sortScratchTouching.reserve(kPairRoom);
+  sortScratchApproach.reserve(kPairRoom);
+  scratchEvents.reserve(kPairRoom);
+  sortScratchEvents.reserve(kPairRoom);
 }
 
 WorldImpl::~WorldImpl() {
