@@ -9,5 +9,10 @@ preset="${1:-debug}"
 scripts/deps.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "${RAGNAP_BUILD_JOBS:-6}" --target tests_levels
-RAGNAP_UPDATE_GOLDEN=1 "build/$preset/tests/tests_levels" --gtest_filter='Catalogue/GoldenTrace.*' --gtest_brief=1
+# One process per level, as CTest runs them: the glass level's pour comes out
+# differently after other levels have played in the same process.
+for level in $("build/$preset/tests/tests_levels" --gtest_list_tests --gtest_filter='Catalogue/GoldenTrace.*' |
+               sed -n 's#^  [A-Za-z]*/\([a-z_0-9]*\).*#\1#p'); do
+  RAGNAP_UPDATE_GOLDEN=1 "build/$preset/tests/tests_levels" --gtest_filter="Catalogue/GoldenTrace.*/$level" --gtest_brief=1 >/dev/null
+done
 git status --short tests/levels/golden
