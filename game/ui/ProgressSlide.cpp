@@ -21,7 +21,8 @@ float ProgressSlide::GetProgressSlideValue() const { return progressSlider ? pro
 
 void ProgressSlide::SetProgressSlideLevelCount(int currentLevelCount) {
   if (currentLevelText) currentLevelText->SetText(std::to_string(currentLevelCount));
-  if (nextLevelText) nextLevelText->SetText(std::to_string(currentLevelCount + 1));
+  // Widened: the level number can stand at the top of int's range.
+  if (nextLevelText) nextLevelText->SetText(std::to_string(static_cast<long long>(currentLevelCount) + 1));
 }
 
 }  // namespace game
