@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "../../engine/platform/TempDir.h"
+#include "../../engine/render/TestWindow.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/GameRuntime.h"
@@ -22,8 +25,11 @@ TEST(DeviceHaptics, WithoutAMotorPulsesAreNotFeltAndNothingFails) {
 }
 
 TEST(DeviceHaptics, OpeningFindsAMotorOrNoneWithoutFailing) {
-  // CI machines have no motor; a machine with one must take a pulse.
+  // CI machines have no motor; a machine with one must take a pulse. SDL's
+  // haptic start-up leaks inside libdbus once, like the GL driver's.
+  std::optional<DriverStartup> startup(std::in_place);
   DeviceHaptics haptics;
+  startup.reset();
   haptics.Play(Haptics::Pattern::Success);
   EXPECT_EQ(haptics.PlayedCount(), 1);
   EXPECT_EQ(haptics.FeltCount(), haptics.HasDevice() ? 1 : 0);
