@@ -6,9 +6,10 @@
 # Targets: fuzz_template fuzz_content_check fuzz_remote_config fuzz_settings fuzz_script.
 # Seeds come from tests/fuzz/corpus/<target>/ (read only); what the run finds
 # goes to build/fuzz/corpus/<target>/. A crash stops the run with exit code 1
-# and leaves the input as build/fuzz/findings/<target>/crash-*: reduce it
+# and leaves the input as build/fuzz/findings/<target>/crash-*: shrink it
 # (the target with -minimize_crash=1 -runs=100000 FILE), fix the fault, and
-# add the reduced file to the seed corpus.
+# keep the shrunk input in tests/fuzz/corpus/<target>/ so every later run
+# replays it first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target="${1:-all}"
