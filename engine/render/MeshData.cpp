@@ -6,6 +6,8 @@
 #include <limits>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/render/MeshBuilding.h"
+
 namespace engine {
 
 const std::vector<std::string_view>& PrimitiveMeshNames() {
@@ -18,22 +20,8 @@ namespace {
 constexpr int kSegments = 32;  // around Y; enough for a smooth silhouette at phone size
 constexpr int kRings = 16;     // pole to pole
 
-uint32_t AddVertex(MeshData& m, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
-  m.positions.push_back(p);
-  m.normals.push_back(n);
-  m.uvs.push_back(uv);
-  return static_cast<uint32_t>(m.positions.size() - 1);
-}
-
-// Generators below only say which corners make a face; this settles the
-// winding from the vertex normals so every face points out.
-void OrientOutward(MeshData& m) {
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
-    const glm::vec3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
-    if (glm::dot(glm::cross(b - a, c - a), n) < 0.0f) std::swap(m.indices[i + 1], m.indices[i + 2]);
-  }
-}
+using mesh_building::AddVertex;
+using mesh_building::OrientOutward;
 
 void AddQuadIndices(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
