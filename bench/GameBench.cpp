@@ -20,6 +20,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/SphereCollider.h"
+// The runtime's own ragdoll constraint, so the bare crowd solves what the game solves.
+#include "engine/physics/detail/RagdollConstraint.h"
 
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/LevelDriver.h"
@@ -305,7 +307,7 @@ struct BareCrowd {
       const btTransform frameA(JointBasis(*joint), a->getWorldTransform().inverse() * Bt(anchor));
       const btTransform frameB =
           b->getWorldTransform().inverse() * btTransform(a->getWorldTransform().getBasis() * frameA.getBasis(), Bt(anchor));
-      auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a, *b, frameA, frameB, RO_XYZ);
+      auto c = std::make_unique<engine::physics_detail::RagdollConstraint>(*a, *b, frameA, frameB, world.getSolverInfo());
       c->setLinearLowerLimit(btVector3(0, 0, 0));
       c->setLinearUpperLimit(btVector3(0, 0, 0));
       for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
