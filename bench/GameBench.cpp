@@ -256,7 +256,7 @@ struct BareCrowd {
 
   explicit BareCrowd(engine::SceneObject& level) {
     world.setGravity(btVector3(0, -9.81f, 0));
-    world.getSolverInfo().m_numIterations = 20;
+    world.getSolverInfo().m_numIterations = 10;
     world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     world.setForceUpdateAllAabbs(false);
     std::map<const engine::RigidBody*, btRigidBody*> built;

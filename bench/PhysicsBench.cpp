@@ -110,7 +110,7 @@ struct BareWorld {
 
   BareWorld() {
     world.setGravity(btVector3(0, -9.81f, 0));
-    world.getSolverInfo().m_numIterations = 20;
+    world.getSolverInfo().m_numIterations = 10;
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(20, 0.5f, 20)));
     floor.setCollisionShape(shapes.back().get());
     floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
