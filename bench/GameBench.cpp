@@ -3,7 +3,10 @@
 // allocations per frame), preparing a level, and start-up to the first frame.
 // Then a crowd of twenty sleepers (bench/fixtures/crowd.json, played as the
 // only level of a copy of the content): all awake, one dragged, all asleep,
-// beside the same bodies and joints built straight in a bare Bullet world.
+// beside the same bodies and joints built straight in a bare Bullet world,
+// and beside twenty plain 11-capsule ragdolls: the game's ragdoll per body
+// per step against that yardstick, with the solver's rows, contact points
+// and iterations counted for each.
 //
 //   GameBench [--benchmark_filter=Resting] [--benchmark_repetitions=5]
 
@@ -17,6 +20,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/SphereCollider.h"
+// The runtime's own ragdoll constraint, so the bare crowd solves what the game solves.
+#include "engine/physics/detail/RagdollConstraint.h"
 
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/LevelDriver.h"
@@ -251,7 +256,7 @@ struct BareCrowd {
 
   explicit BareCrowd(engine::SceneObject& level) {
     world.setGravity(btVector3(0, -9.81f, 0));
-    world.getSolverInfo().m_numIterations = 20;
+    world.getSolverInfo().m_numIterations = 10;
     world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     world.setForceUpdateAllAabbs(false);
     std::map<const engine::RigidBody*, btRigidBody*> built;
@@ -302,7 +307,7 @@ struct BareCrowd {
       const btTransform frameA(JointBasis(*joint), a->getWorldTransform().inverse() * Bt(anchor));
       const btTransform frameB =
           b->getWorldTransform().inverse() * btTransform(a->getWorldTransform().getBasis() * frameA.getBasis(), Bt(anchor));
-      auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*a, *b, frameA, frameB, RO_XYZ);
+      auto c = std::make_unique<engine::physics_detail::RagdollConstraint>(*a, *b, frameA, frameB, world.getSolverInfo());
       c->setLinearLowerLimit(btVector3(0, 0, 0));
       c->setLinearUpperLimit(btVector3(0, 0, 0));
       for (int axis = 0; axis < 3; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
@@ -323,6 +328,63 @@ struct BareCrowd {
   }
   void Step() { world.stepSimulation(0.02f, 0, 0.02f); }
 };
+
+/// What the solver is given in one step: joint rows (from each constraint's
+/// own count, limits and motors as they stand) and contact points, all and
+/// those of box shapes only (a lying box keeps four on the floor, where a
+/// capsule keeps two and a sphere one).
+struct SolverLoad {
+  int jointRows = 0;
+  int contacts = 0;
+  int boxContacts = 0;
+  /// Rows times the iterations each gets: the solver's work per step.
+  long rowIterations = 0;
+};
+
+SolverLoad CountLoad(btDiscreteDynamicsWorld& world) {
+  SolverLoad load;
+  const btContactSolverInfo& info = world.getSolverInfo();
+  for (int i = 0; i < world.getNumConstraints(); ++i) {
+    btTypedConstraint* c = world.getConstraint(i);
+    btTypedConstraint::btConstraintInfo1 rows;
+    c->getInfo1(&rows);
+    load.jointRows += rows.m_numConstraintRows;
+    const int own = c->getOverrideNumSolverIterations();
+    load.rowIterations += static_cast<long>(rows.m_numConstraintRows) * (own > 0 ? own : info.m_numIterations);
+  }
+  // A normal row and one friction row per point (two with Bullet's
+  // two-direction friction mode).
+  const int rowsPerContact = (info.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) ? 3 : 2;
+  btDispatcher& dispatcher = *world.getDispatcher();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+    int points = 0;
+    for (int p = 0; p < m.getNumContacts(); ++p) points += m.getContactPoint(p).getDistance() < m.getContactProcessingThreshold();
+    load.contacts += points;
+    const bool box = m.getBody0()->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                     !m.getBody0()->isStaticObject();
+    const bool box1 = m.getBody1()->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+                      !m.getBody1()->isStaticObject();
+    if (box || box1) load.boxContacts += points;
+    load.rowIterations += static_cast<long>(points) * rowsPerContact * info.m_numIterations;
+  }
+  return load;
+}
+
+void ReportLoad(benchmark::State& state, btDiscreteDynamicsWorld& world, long steps, size_t bodies) {
+  const SolverLoad load = CountLoad(world);
+  state.counters["bodies"] = static_cast<double>(bodies);
+  state.counters["jointRows"] = load.jointRows;
+  state.counters["contacts"] = load.contacts;
+  state.counters["boxContacts"] = load.boxContacts;
+  state.counters["iterations"] = world.getSolverInfo().m_numIterations;
+  state.counters["rowIterations"] = static_cast<double>(load.rowIterations);
+  state.counters["s/step"] =
+      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // The figure to compare between ragdolls of different sizes.
+  state.counters["s/body/step"] = benchmark::Counter(static_cast<double>(steps) * static_cast<double>(bodies),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
 
 void CrowdBareBullet(benchmark::State& state, bool awake) {
   CrowdContent content;
@@ -349,12 +411,130 @@ void CrowdBareBullet(benchmark::State& state, bool awake) {
     ++steps;
   }
   state.counters["asleep"] = asleep;
-  state.counters["bodies"] = static_cast<double>(bare.bodies.size());
-  state.counters["s/step"] =
-      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportLoad(state, bare.world, steps, bare.bodies.size());
 }
 BENCHMARK_CAPTURE(CrowdBareBullet, AllAwake, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(CrowdBareBullet, AllAsleep, false)->Unit(benchmark::kMicrosecond);
+
+/// The yardstick: twenty plain 11-capsule ragdolls as Bullet's own ragdoll
+/// sample builds them (capsules, cone-twist shoulders, hips and neck, hinge
+/// spine, elbows and knees, Bullet's default 10 iterations), lying on their
+/// backs in the crowd's grid, with the sleeper's masses (hands and feet
+/// counted into the forearms and shins). The game's ragdoll per body per
+/// step against this is the figure the solver settings answer to.
+struct CapsuleCrowd {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  btCollisionObject floor;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  std::vector<std::unique_ptr<btTypedConstraint>> joints;
+
+  enum Part { Pelvis, Spine, Head, UpperLegL, LowerLegL, UpperLegR, LowerLegR, UpperArmL, LowerArmL, UpperArmR, LowerArmR, Count };
+
+  CapsuleCrowd() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    shapes.push_back(std::make_unique<btBoxShape>(btVector3(6, 0.1f, 7)));
+    floor.setCollisionShape(shapes.back().get());
+    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.1f, 0)));
+    world.addCollisionObject(&floor, 1, 2);
+    floor.setActivationState(ISLAND_SLEEPING);
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < 5; ++column) AddRagdoll(btVector3(column - 2.0f, 0.0f, -3.3f + 1.9f * row));
+    }
+  }
+
+  void AddRagdoll(const btVector3& at) {
+    struct Capsule {
+      float radius, height, mass;
+      btVector3 position;
+      float roll;  // about z, for the arms
+    };
+    constexpr float kHalfPi = 1.5707963f;
+    const Capsule parts[Count] = {
+        {0.15f, 0.20f, 0.7f, {0, 1.0f, 0}, 0},          {0.15f, 0.28f, 0.7f, {0, 1.2f, 0}, 0},
+        {0.10f, 0.05f, 0.4f, {0, 1.6f, 0}, 0},          {0.07f, 0.45f, 0.45f, {-0.18f, 0.65f, 0}, 0},
+        {0.05f, 0.37f, 0.55f, {-0.18f, 0.2f, 0}, 0},    {0.07f, 0.45f, 0.45f, {0.18f, 0.65f, 0}, 0},
+        {0.05f, 0.37f, 0.55f, {0.18f, 0.2f, 0}, 0},     {0.05f, 0.33f, 0.3f, {-0.35f, 1.45f, 0}, kHalfPi},
+        {0.04f, 0.25f, 0.45f, {-0.7f, 1.45f, 0}, kHalfPi}, {0.05f, 0.33f, 0.3f, {0.35f, 1.45f, 0}, -kHalfPi},
+        {0.04f, 0.25f, 0.45f, {0.7f, 1.45f, 0}, -kHalfPi},
+    };
+    // Standing with the pelvis at 1 m, then laid on its back with the pelvis
+    // resting on the floor.
+    const btTransform lying(btQuaternion(btVector3(1, 0, 0), -kHalfPi), at + btVector3(0, 0.151f, 0));
+    const btTransform standing(btQuaternion::getIdentity(), btVector3(0, -1.0f, 0));
+    btRigidBody* rb[Count];
+    for (int i = 0; i < Count; ++i) {
+      const Capsule& c = parts[i];
+      shapes.push_back(std::make_unique<btCapsuleShape>(c.radius, c.height));
+      btVector3 inertia;
+      shapes.back()->calculateLocalInertia(c.mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(c.mass, nullptr, shapes.back().get(), inertia);
+      info.m_startWorldTransform =
+          lying * standing * btTransform(btQuaternion(btVector3(0, 0, 1), c.roll), c.position);
+      bodies.push_back(std::make_unique<btRigidBody>(info));
+      rb[i] = bodies.back().get();
+      rb[i]->setDamping(0.05f, 0.85f);
+      world.addRigidBody(rb[i], 2, 1 | 2);
+    }
+    auto frame = [](float yaw, float roll, btVector3 origin) {
+      btQuaternion q;
+      q.setEulerZYX(roll, yaw, 0);
+      return btTransform(q, origin);
+    };
+    constexpr float kQuarterPi = 0.78539816f, kPi = 3.14159265f;
+    auto hinge = [&](int a, int b, btVector3 atA, btVector3 atB, float low, float high) {
+      auto j = std::make_unique<btHingeConstraint>(*rb[a], *rb[b], frame(kHalfPi, 0, atA), frame(kHalfPi, 0, atB));
+      j->setLimit(low, high);
+      world.addConstraint(j.get(), true);
+      joints.push_back(std::move(j));
+    };
+    auto cone = [&](int a, int b, btTransform atA, btTransform atB, float swing1, float swing2, float twist) {
+      auto j = std::make_unique<btConeTwistConstraint>(*rb[a], *rb[b], atA, atB);
+      j->setLimit(swing1, swing2, twist);
+      world.addConstraint(j.get(), true);
+      joints.push_back(std::move(j));
+    };
+    hinge(Pelvis, Spine, {0, 0.15f, 0}, {0, -0.15f, 0}, -kQuarterPi, kHalfPi);
+    cone(Spine, Head, frame(0, kHalfPi, {0, 0.30f, 0}), frame(0, kHalfPi, {0, -0.14f, 0}), kQuarterPi, kQuarterPi,
+         kHalfPi);
+    cone(Pelvis, UpperLegL, frame(0, -5 * kQuarterPi, {-0.18f, -0.10f, 0}), frame(0, -5 * kQuarterPi, {0, 0.225f, 0}),
+         kQuarterPi, kQuarterPi, 0);
+    hinge(UpperLegL, LowerLegL, {0, -0.225f, 0}, {0, 0.185f, 0}, 0, kHalfPi);
+    cone(Pelvis, UpperLegR, frame(0, kQuarterPi, {0.18f, -0.10f, 0}), frame(0, kQuarterPi, {0, 0.225f, 0}), kQuarterPi,
+         kQuarterPi, 0);
+    hinge(UpperLegR, LowerLegR, {0, -0.225f, 0}, {0, 0.185f, 0}, 0, kHalfPi);
+    cone(Spine, UpperArmL, frame(0, kPi, {-0.2f, 0.15f, 0}), frame(0, kHalfPi, {0, -0.18f, 0}), kHalfPi, kHalfPi, 0);
+    hinge(UpperArmL, LowerArmL, {0, 0.18f, 0}, {0, -0.14f, 0}, 0, kHalfPi);
+    cone(Spine, UpperArmR, frame(0, 0, {0.2f, 0.15f, 0}), frame(0, kHalfPi, {0, -0.18f, 0}), kHalfPi, kHalfPi, 0);
+    hinge(UpperArmR, LowerArmR, {0, 0.18f, 0}, {0, -0.14f, 0}, 0, kHalfPi);
+  }
+  ~CapsuleCrowd() {
+    for (auto& j : joints) world.removeConstraint(j.get());
+    for (auto& b : bodies) world.removeRigidBody(b.get());
+    world.removeCollisionObject(&floor);
+  }
+};
+
+/// Every capsule ragdoll kept awake, timed after they have settled on the floor.
+void CrowdPlainCapsules(benchmark::State& state) {
+  CapsuleCrowd crowd;
+  auto step = [&] {
+    for (auto& b : crowd.bodies) b->activate(true);
+    crowd.world.stepSimulation(0.02f, 0, 0.02f);
+  };
+  for (int i = 0; i < 300; ++i) step();
+  long steps = 0;
+  for (auto _ : state) {
+    step();
+    ++steps;
+  }
+  ReportLoad(state, crowd.world, steps, crowd.bodies.size());
+}
+BENCHMARK(CrowdPlainCapsules)->Unit(benchmark::kMicrosecond);
 
 /// Replacing the level: destroy the old instance, build the new one, first frame.
 void LevelPreparation(benchmark::State& state) {

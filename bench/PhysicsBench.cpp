@@ -22,6 +22,8 @@
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+// The runtime's own ragdoll constraint: the same rows for the same joint.
+#include "engine/physics/detail/RagdollConstraint.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -108,7 +110,7 @@ struct BareWorld {
 
   BareWorld() {
     world.setGravity(btVector3(0, -9.81f, 0));
-    world.getSolverInfo().m_numIterations = 20;
+    world.getSolverInfo().m_numIterations = 10;
     shapes.push_back(std::make_unique<btBoxShape>(btVector3(20, 0.5f, 20)));
     floor.setCollisionShape(shapes.back().get());
     floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
@@ -133,7 +135,7 @@ struct BareWorld {
       btRigidBody& parent = *bodies[static_cast<size_t>(b.parent)];
       const btTransform frameA(JointBasis(b.axis), btVector3(b.anchor.x, b.anchor.y, b.anchor.z));
       const btTransform frameB = parent.getWorldTransform().inverse() * own.getWorldTransform() * frameA;
-      auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(own, parent, frameA, frameB, RO_XYZ);
+      auto joint = std::make_unique<engine::physics_detail::RagdollConstraint>(own, parent, frameA, frameB, world.getSolverInfo());
       joint->setLinearLowerLimit(btVector3(0, 0, 0));
       joint->setLinearUpperLimit(btVector3(0, 0, 0));
       for (int axis = 0; axis < 3; ++axis) joint->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);

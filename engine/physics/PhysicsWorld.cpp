@@ -58,10 +58,12 @@ WorldImpl::WorldImpl(PhysicsWorld& ownerWorld, Scene& ownerScene) : owner(ownerW
   world.setInternalTickCallback(PreTickCallback, this, true);
   // One substep per fixed step; rely on the deterministic solver order.
   world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
-  // With Bullet's 10 iterations a ragdoll's light hands ring at their joint
-  // limits and the character never comes to rest; 20 lets it settle (and
-  // sleep) within a few seconds, which more than repays the cost.
-  world.getSolverInfo().m_numIterations = 20;
+  // Bullet's own 10 iterations. 20 were set when a let-go hand rang at its
+  // joint limits and the character never came to rest; with the rest pose
+  // and the joints' limit rows as they are now, the feel scripts settle every
+  // drag with 10 (one foot drag takes a second longer, inside its five), and
+  // the solver's work halves.
+  world.getSolverInfo().m_numIterations = 10;
   // A body calm for one second falls asleep (Bullet waits two): a let-go
   // limb should come to rest soon after it stops, and the drag controller's
   // second pulse marks exactly that moment. Bullet keeps this as a global.

@@ -7,6 +7,7 @@
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/physics/detail/RagdollConstraint.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/Scene.h"
 
@@ -115,14 +116,20 @@ void WorldImpl::ConnectJoint(JointState& j, BodyState* a, BodyState* b) {
     return;
   }
   btRigidBody& bodyB = b ? *b->rb : btTypedConstraint::getFixedBody();
-  auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->rb, bodyB, j.frameA, j.frameB, RO_XYZ);
+  const auto* ragdoll = dynamic_cast<const RagdollJoint*>(&joint);
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  if (ragdoll) {
+    constraint = std::make_unique<RagdollConstraint>(*a->rb, bodyB, j.frameA, j.frameB, world.getSolverInfo());
+  } else {
+    constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->rb, bodyB, j.frameA, j.frameB, RO_XYZ);
+  }
   constraint->setLinearLowerLimit(btVector3(0, 0, 0));
   constraint->setLinearUpperLimit(btVector3(0, 0, 0));
   // Bullet's default 0.2 lets a hard pull open a locked axis by centimetres;
   // 0.8 closes most of the error each step and stays stable.
   for (int axis = 0; axis < 3; ++axis) constraint->setParam(BT_CONSTRAINT_STOP_ERP, kLockedErp, axis);
   bool disableCollision = !joint.EnableCollision();
-  if (const auto* ragdoll = dynamic_cast<const RagdollJoint*>(&joint)) {
+  if (ragdoll) {
     const float low = std::min(ragdoll->LowTwistLimit(), ragdoll->HighTwistLimit()) * kDegrees;
     const float high = std::max(ragdoll->LowTwistLimit(), ragdoll->HighTwistLimit()) * kDegrees;
     const float swing1 = std::abs(ragdoll->Swing1Limit()) * kDegrees;

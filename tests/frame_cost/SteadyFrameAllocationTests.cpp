@@ -57,6 +57,8 @@ const std::pair<const char*, const char*> kStillAllocating[] = {
     {"levels/road.json", "the countdown's end hands UIHandler::Fade a std::function for the car's panel"},
     {"levels/balloon.json", "the countdown's end fails the level inside the counted frames: the analytics line "
                             "is built as JSON"},
+    {"levels/pizza.json", "the hand's drag circle wins the level inside the counted frames (Pizza::OnTriggerEnter): "
+                          "the analytics line is built as JSON and the level number stored"},
 };
 
 class SteadyFrames : public ::testing::TestWithParam<std::string> {};
