@@ -7,15 +7,22 @@
 // and beside twenty plain 11-capsule ragdolls: the game's ragdoll per body
 // per step against that yardstick, with the solver's rows, contact points
 // and iterations counted for each.
+// Drawn frames (WindowedFrames: the snow level painting, an empty room) need
+// a display. The run ends with a summary: each prop family's worst level,
+// the snow level's trail painting, drawn snow as a ratio to the empty room.
 //
 //   GameBench [--benchmark_filter=Resting] [--benchmark_repetitions=5]
+//   taskset -c 13 xvfb-run -a -s "-screen 0 1280x1024x24" GameBench --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <ostream>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RagdollJoint.h"
@@ -26,6 +33,8 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/LevelDriver.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SdlApp.h"
+#include "engine/render/GlesBackend.h"
 #include "game/GameRuntime.h"
 #include "game/core/GameManager.h"
 #include "game/effects/DrawWithMovement.h"
@@ -38,69 +47,130 @@ const char* const kContent = RAGNAP_SOURCE_DIR "/content";
 
 /// Time per frame from the timed loop; allocations per frame from `frame`
 /// run 300 more times outside it (the benchmark library allocates a little
-/// of its own around the loop).
+/// of its own around the loop), unless `countAllocations` is false.
 template <class F>
-void Report(benchmark::State& state, long frames, F&& frame) {
+void TimeFrames(benchmark::State& state, F&& frame, bool countAllocations = true) {
+  long frames = 0;
+  for (auto _ : state) {
+    frame();
+    ++frames;
+  }
+  state.counters["s/frame"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  if (!countAllocations) return;
   constexpr int kCounted = 300;
   const long before = alloc_count::Count();
   for (int i = 0; i < kCounted; ++i) frame();
   const long allocations = alloc_count::Count() - before;
   state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / kCounted);
-  state.counters["s/frame"] =
-      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+/// The shipped content with one fixture (bench/fixtures/<name>) as its only
+/// level, "levels/<name>": links to everything in content/ but the catalogue
+/// and the levels folder.
+struct FixtureContent {
+  std::filesystem::path dir;
+  std::string prefab;
+  explicit FixtureContent(const std::string& name) : prefab("levels/" + name) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "ragnap-fixture-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return;
+    dir = pattern;
+    for (const auto& entry : fs::directory_iterator(kContent)) {
+      const std::string file = entry.path().filename().string();
+      if (file == "catalogue.json" || file == "levels") continue;
+      fs::create_symlink(entry.path(), dir / file);
+    }
+    fs::create_directory(dir / "levels");
+    fs::create_symlink(fs::path(RAGNAP_SOURCE_DIR "/bench/fixtures") / name, dir / prefab);
+    std::ofstream(dir / "catalogue.json") << R"({"sets": [{"setName": "Bench", "Levels": [{"levelPrefab": ")"
+                                          << prefab << R"("}]}], "specialLevels": []})";
+  }
+  ~FixtureContent() {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);  // the links, not what they point at
+  }
+  FixtureContent(const FixtureContent&) = delete;
+  FixtureContent& operator=(const FixtureContent&) = delete;
+};
+
+/// How far a level is played before its frames are timed.
+enum class Phase {
+  Started,          ///< ready to grab, nothing touched
+  Dragging,         ///< a hand grabbed and dragged round its circle for a second
+  Resting,          ///< asleep (or 20 s on, for a level that never sleeps), then a second more
+  AsleepThenGrabbed ///< asleep, then a hand grabbed and dragged for two seconds
+};
+
+/// A game on `content` drawing through `backend` (null: nothing is drawn),
+/// or null once the benchmark has been told why not.
+std::unique_ptr<LevelDriver> Open(benchmark::State& state, const std::filesystem::path& content,
+                                  std::unique_ptr<engine::RenderBackend> backend = nullptr) {
+  std::string error;
+  auto driver = LevelDriver::Create(content, error, std::move(backend));
+  if (!driver) state.SkipWithError(error.c_str());
+  return driver;
+}
+
+/// Plays `prefab` up to `phase`; false once the benchmark has been told why not.
+bool PlayTo(benchmark::State& state, LevelDriver& driver, const std::string& prefab, Phase phase) {
+  std::string error;
+  bool ok = driver.StartLevel(prefab, error);
+  if (ok && phase == Phase::AsleepThenGrabbed && !driver.WaitAsleep(20.0f)) {
+    error = prefab + " does not fall asleep in 20 s";
+    ok = false;
+  }
+  if (ok && (phase == Phase::Dragging || phase == Phase::AsleepThenGrabbed)) ok = driver.GrabHand(error);
+  if (!ok) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  switch (phase) {
+    case Phase::Started:
+      break;
+    case Phase::Dragging:
+      for (int i = 0; i < 60; ++i) driver.DragFrame();
+      break;
+    case Phase::Resting:
+      if (!driver.WaitAsleep(20.0f)) state.SetLabel("awake 20 s on");
+      driver.Frames(60);
+      break;
+    case Phase::AsleepThenGrabbed:
+      for (int i = 0; i < 120; ++i) driver.DragFrame();
+      break;
+  }
+  return true;
+}
+
+/// Open, then PlayTo: null once the benchmark has been told why not.
+std::unique_ptr<LevelDriver> Prepare(benchmark::State& state, const std::filesystem::path& content,
+                                     const std::string& prefab, Phase phase) {
+  auto driver = Open(state, content);
+  if (driver && !PlayTo(state, *driver, prefab, phase)) driver.reset();
+  return driver;
 }
 
 /// Frames with the level's hand dragged round a circle.
 void Dragging(benchmark::State& state, const std::string& prefab) {
-  std::string error;
-  auto driver = LevelDriver::Create(kContent, error);
-  if (!driver || !driver->StartLevel(prefab, error)) {
-    state.SkipWithError(error.c_str());
-    return;
+  if (auto driver = Prepare(state, kContent, prefab, Phase::Dragging)) {
+    TimeFrames(state, [&] { driver->DragFrame(); });
   }
-  if (!driver->GrabHand(error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  for (int i = 0; i < 60; ++i) driver->DragFrame();
-  long frames = 0;
-  for (auto _ : state) {
-    driver->DragFrame();
-    ++frames;
-  }
-  Report(state, frames, [&] { driver->DragFrame(); });
 }
 
 /// Frames once the whole level sleeps.
 void Resting(benchmark::State& state, const std::string& prefab) {
-  std::string error;
-  auto driver = LevelDriver::Create(kContent, error);
-  if (!driver || !driver->StartLevel(prefab, error)) {
-    state.SkipWithError(error.c_str());
-    return;
+  if (auto driver = Prepare(state, kContent, prefab, Phase::Resting)) {
+    TimeFrames(state, [&] { driver->Frame(); });
   }
-  if (!driver->WaitAsleep(20.0f)) {
-    state.SkipWithError("the level does not fall asleep in 20 s");
-    return;
-  }
-  driver->Frames(60);
-  long frames = 0;
-  for (auto _ : state) {
-    driver->Frame();
-    ++frames;
-  }
-  Report(state, frames, [&] { driver->Frame(); });
 }
+
 /// The snow level's probe painting one trail mark (its raycast and the two
 /// full-map passes as issued; the null renderer draws nothing), on its own.
-/// "allocs" counts heap allocations per mark: it must stay 0.
+/// "allocs" counts heap allocations per mark: it must stay 0. (Dragging/snow
+/// is the whole frame with both painters marking every frame.)
 void SnowTrailMark(benchmark::State& state) {
-  std::string error;
-  auto driver = LevelDriver::Create(kContent, error);
-  if (!driver || !driver->StartLevel("levels/snow.json", error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  auto driver = Prepare(state, kContent, "levels/snow.json", Phase::Started);
+  if (!driver) return;
   driver->Frames(60);
   auto* painter = driver->Runtime().Scene().FindObjectOfType<game::DrawWithMovement>();
   if (!painter) {
@@ -115,38 +185,53 @@ void SnowTrailMark(benchmark::State& state) {
 }
 BENCHMARK(SnowTrailMark)->Unit(benchmark::kMicrosecond);
 
-// --- the crowd -------------------------------------------------------------
+// --- drawn frames (a window; under Xvfb, Mesa's software GL) ----------------
 
-/// The shipped content with the crowd fixture as its one level: links to
-/// everything in content/ but the catalogue and the levels folder.
-struct CrowdContent {
-  std::filesystem::path dir;
-  CrowdContent() {
-    namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "ragnap-crowd-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    dir = pattern;
-    for (const auto& entry : fs::directory_iterator(kContent)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "catalogue.json" || name == "levels") continue;
-      fs::create_symlink(entry.path(), dir / name);
+/// Whole frames drawn into a window and presented, wall time: the GPU's part
+/// shows as the difference to the same level headless. `dragging` drags the
+/// hand round its circle (on the snow level: both painters mark every frame).
+/// Compare a level with WindowedFrames/empty_room, a room with nothing in it.
+void WindowedFrames(benchmark::State& state, const std::filesystem::path& content, const std::string& prefab,
+                    bool dragging) {
+  engine::SdlAppOptions options;
+  options.pauseWhenInactive = false;
+  options.vsync = false;
+  std::string error;
+  auto app = engine::SdlApp::Open(options, error);
+  auto backend = app ? engine::GlesBackend::Create(kContent, error) : nullptr;
+  if (!backend) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  auto driver = Open(state, content, std::move(backend));
+  if (!driver) return;
+  driver->Runtime().Renderer().SetFramebufferSize(app->DrawableSize());
+  if (!PlayTo(state, *driver, prefab, dragging ? Phase::Dragging : Phase::Started)) return;
+  auto frame = [&] {
+    if (dragging) {
+      driver->DragFrame();
+    } else {
+      driver->Frame();
     }
-    fs::create_directory(dir / "levels");
-    fs::create_symlink(RAGNAP_SOURCE_DIR "/bench/fixtures/crowd.json", dir / "levels" / "crowd.json");
-    std::ofstream(dir / "catalogue.json")
-        << R"({"sets": [{"setName": "Bench", "Levels": [{"levelPrefab": "levels/crowd.json"}]}], "specialLevels": []})";
-  }
-  ~CrowdContent() {
-    std::error_code ec;
-    if (!dir.empty()) std::filesystem::remove_all(dir, ec);  // the links, not what they point at
-  }
-};
-
-std::unique_ptr<LevelDriver> StartCrowd(const CrowdContent& content, std::string& error) {
-  auto driver = LevelDriver::Create(content.dir, error);
-  if (driver && !driver->StartLevel("levels/crowd.json", error)) driver.reset();
-  return driver;
+    app->Present();
+  };
+  for (int i = 0; i < 10; ++i) frame();
+  // Drawn in software under Xvfb a frame takes tens of milliseconds: the
+  // allocations are the headless benchmarks' business.
+  TimeFrames(state, frame, false);
+  state.SetLabel(app->VideoDriver());
 }
+
+void WindowedSnowDragging(benchmark::State& state) { WindowedFrames(state, kContent, "levels/snow.json", true); }
+BENCHMARK(WindowedSnowDragging)->Name("WindowedFrames/snow_dragging")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void WindowedEmptyRoom(benchmark::State& state) {
+  FixtureContent content("empty_room.json");
+  WindowedFrames(state, content.dir, content.prefab, false);
+}
+BENCHMARK(WindowedEmptyRoom)->Name("WindowedFrames/empty_room")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// --- the crowd -------------------------------------------------------------
 
 std::vector<engine::RigidBody*> DynamicBodies(engine::SceneObject& level) {
   std::vector<engine::RigidBody*> out;
@@ -158,63 +243,34 @@ std::vector<engine::RigidBody*> DynamicBodies(engine::SceneObject& level) {
 
 /// Every body kept awake (woken before each frame), lying as they start.
 void CrowdAllAwake(benchmark::State& state) {
-  CrowdContent content;
-  std::string error;
-  auto driver = StartCrowd(content, error);
-  if (!driver) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  FixtureContent content("crowd.json");
+  auto driver = Prepare(state, content.dir, content.prefab, Phase::Started);
+  if (!driver) return;
   const auto bodies = DynamicBodies(*driver->Level());
   auto frame = [&] {
     for (engine::RigidBody* body : bodies) body->WakeUp();
     driver->Frame();
   };
   for (int i = 0; i < 60; ++i) frame();
-  long frames = 0;
-  for (auto _ : state) {
-    frame();
-    ++frames;
-  }
-  Report(state, frames, frame);
+  TimeFrames(state, frame);
   state.counters["bodies"] = static_cast<double>(bodies.size());
 }
 BENCHMARK(CrowdAllAwake)->Unit(benchmark::kMicrosecond);
 
 /// The first sleeper's hand dragged round a circle, the others left to sleep.
 void CrowdOneDragged(benchmark::State& state) {
-  CrowdContent content;
-  std::string error;
-  auto driver = StartCrowd(content, error);
-  if (!driver || !driver->WaitAsleep(20.0f) || !driver->GrabHand(error)) {
-    state.SkipWithError(error.empty() ? "the crowd does not fall asleep" : error.c_str());
-    return;
+  FixtureContent content("crowd.json");
+  if (auto driver = Prepare(state, content.dir, content.prefab, Phase::AsleepThenGrabbed)) {
+    TimeFrames(state, [&] { driver->DragFrame(); });
   }
-  for (int i = 0; i < 120; ++i) driver->DragFrame();
-  long frames = 0;
-  for (auto _ : state) {
-    driver->DragFrame();
-    ++frames;
-  }
-  Report(state, frames, [&] { driver->DragFrame(); });
 }
 BENCHMARK(CrowdOneDragged)->Unit(benchmark::kMicrosecond);
 
 void CrowdAllAsleep(benchmark::State& state) {
-  CrowdContent content;
-  std::string error;
-  auto driver = StartCrowd(content, error);
-  if (!driver || !driver->WaitAsleep(20.0f)) {
-    state.SkipWithError(error.empty() ? "the crowd does not fall asleep" : error.c_str());
-    return;
+  FixtureContent content("crowd.json");
+  if (auto driver = Prepare(state, content.dir, content.prefab, Phase::Resting)) {
+    TimeFrames(state, [&] { driver->Frame(); });
   }
-  driver->Frames(60);
-  long frames = 0;
-  for (auto _ : state) {
-    driver->Frame();
-    ++frames;
-  }
-  Report(state, frames, [&] { driver->Frame(); });
 }
 BENCHMARK(CrowdAllAsleep)->Unit(benchmark::kMicrosecond);
 
@@ -387,13 +443,9 @@ void ReportLoad(benchmark::State& state, btDiscreteDynamicsWorld& world, long st
 }
 
 void CrowdBareBullet(benchmark::State& state, bool awake) {
-  CrowdContent content;
-  std::string error;
-  auto driver = StartCrowd(content, error);
-  if (!driver) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  FixtureContent content("crowd.json");
+  auto driver = Prepare(state, content.dir, content.prefab, Phase::Started);
+  if (!driver) return;
   BareCrowd bare(*driver->Level());
   driver.reset();
   auto step = [&] {
@@ -567,6 +619,167 @@ void StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
+// --- the summary --------------------------------------------------------
+
+/// The prop families, each with its levels; the summary gives each family's
+/// worst level.
+struct Family {
+  const char* name;
+  std::vector<std::string> levels;
+};
+const Family kFamilies[] = {
+    {"hand-held items and receivers",
+     {"glasses", "fire", "pizza", "handcuff", "knife", "tape", "glass", "collar", "snore", "jail", "pot", "safe"}},
+    {"household disturbances, clothes, drawers",
+     {"alarm", "phone", "lamp", "shade", "cushion", "button", "vacuum", "doll", "metro", "scissors", "tv", "laundry"}},
+    {"breakables, driving, snow", {"vase", "bottle", "driving", "apple", "chairs", "snow"}},
+};
+
+/// A level's frame should cost at most this much CPU, headless.
+constexpr double kFrameBudgetUs = 250.0;
+
+double Microseconds(double value, benchmark::TimeUnit unit) {
+  switch (unit) {
+    case benchmark::kNanosecond:
+      return value / 1e3;
+    case benchmark::kMicrosecond:
+      return value;
+    case benchmark::kMillisecond:
+      return value * 1e3;
+    case benchmark::kSecond:
+      return value * 1e6;
+  }
+  return value;
+}
+
+/// The console's usual table, then, from the same runs, each family's worst
+/// level (CPU per frame, lowest and median over the repetitions, and the
+/// allocations per frame), the snow level's trail painting and the drawn
+/// frames as a ratio to an empty room.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  struct Samples {
+    std::vector<double> cpuUs;
+    std::vector<double> realUs;
+    double allocsPerFrame = 0.0;
+    bool failed = false;
+    std::string why;
+    double Lowest(const std::vector<double>& v) const { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+    double Median(std::vector<double> v) const {
+      if (v.empty()) return 0.0;
+      std::sort(v.begin(), v.end());
+      const size_t n = v.size();
+      return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+    }
+  };
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration) continue;
+      Samples& s = samples_[run.run_name.function_name];
+      if (run.error_occurred) {
+        s.failed = true;
+        s.why = run.error_message;
+        continue;
+      }
+      s.cpuUs.push_back(Microseconds(run.GetAdjustedCPUTime(), run.time_unit));
+      s.realUs.push_back(Microseconds(run.GetAdjustedRealTime(), run.time_unit));
+      for (const char* counter : {"allocs/frame", "allocs"}) {
+        if (auto it = run.counters.find(counter); it != run.counters.end()) {
+          s.allocsPerFrame = std::max(s.allocsPerFrame, it->second.value);
+        }
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::ostream& out = GetOutputStream();
+    out << "\nWorst level of each family, CPU per headless frame (lowest / median of the repetitions), "
+           "allocations per frame (the most of any repetition):\n";
+    bool any = false;
+    for (const Family& family : kFamilies) {
+      for (const char* phase : {"Dragging", "Resting"}) any |= PrintWorst(out, family, phase);
+    }
+    if (!any) out << "  (no level of a family was run)\n";
+    if (const Samples* snow = Find("Dragging/snow")) {
+      out << "\nSnow, painting a trail every frame (a finger and the probe): " << Figures(*snow) << "\n";
+    }
+    if (const Samples* mark = Find("SnowTrailMark")) {
+      out << "Snow, one trail mark of the probe alone: " << Figures(*mark) << "\n";
+    }
+    const Samples* snowDrawn = Find("WindowedFrames/snow_dragging");
+    const Samples* emptyDrawn = Find("WindowedFrames/empty_room");
+    if (snowDrawn && emptyDrawn && !snowDrawn->failed && !emptyDrawn->failed) {
+      const double snow = snowDrawn->Median(snowDrawn->realUs);
+      const double empty = emptyDrawn->Median(emptyDrawn->realUs);
+      out << "Snow drawn in a window, wall time per frame: " << snow << " us against " << empty
+          << " us for an empty room, " << snow / empty << "x\n";
+    } else if (snowDrawn || emptyDrawn) {
+      const Samples* failed = snowDrawn && snowDrawn->failed ? snowDrawn : emptyDrawn;
+      out << "Drawn frames: no ratio, run both WindowedFrames (" << (failed && failed->failed ? failed->why : "")
+          << ")\n";
+    }
+  }
+
+ private:
+  const Samples* Find(const std::string& name) const {
+    auto it = samples_.find(name);
+    return it == samples_.end() ? nullptr : &it->second;
+  }
+
+  static std::string Figures(const Samples& s) {
+    if (s.failed) return "failed: " + s.why;
+    char text[160];
+    std::snprintf(text, sizeof text, "%.1f / %.1f us CPU, %g allocations", s.Lowest(s.cpuUs), s.Median(s.cpuUs),
+                  s.allocsPerFrame);
+    return text;
+  }
+
+  /// One line: the family's slowest level in `phase` by median CPU time; false if none ran.
+  bool PrintWorst(std::ostream& out, const Family& family, const std::string& phase) const {
+    const Samples* worst = nullptr;
+    std::string worstLevel;
+    double mostAllocs = 0.0;
+    int ran = 0;
+    int over = 0;
+    std::string failed;
+    for (const std::string& level : family.levels) {
+      const Samples* s = Find(phase + "/" + level);
+      if (!s) continue;
+      ++ran;
+      if (s->failed) {
+        failed += " " + level;
+        continue;
+      }
+      mostAllocs = std::max(mostAllocs, s->allocsPerFrame);
+      if (s->Median(s->cpuUs) > kFrameBudgetUs) ++over;
+      if (!worst || s->Median(s->cpuUs) > worst->Median(worst->cpuUs)) {
+        worst = s;
+        worstLevel = level;
+      }
+    }
+    if (ran == 0) return false;
+    char text[320];
+    if (worst) {
+      std::snprintf(text, sizeof text,
+                    "  %-42s %-8s worst %-9s %7.1f / %7.1f us; %d of %d levels over %.0f us; "
+                    "most allocations per frame %g",
+                    family.name, phase.c_str(), worstLevel.c_str(), worst->Lowest(worst->cpuUs),
+                    worst->Median(worst->cpuUs), over, ran, kFrameBudgetUs, mostAllocs);
+    } else {
+      std::snprintf(text, sizeof text, "  %-42s %-8s no level measured", family.name, phase.c_str());
+    }
+    out << text;
+    if (!failed.empty()) out << "; not measured:" << failed;
+    out << "\n";
+    return true;
+  }
+
+  std::map<std::string, Samples> samples_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -577,7 +790,8 @@ int main(int argc, char** argv) {
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

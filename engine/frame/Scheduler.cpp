@@ -36,6 +36,7 @@ Scheduler::~Scheduler() {
 // finish (or the first nested batch) would otherwise grow these lists in the
 // middle of a frame, long after loading.
 constexpr size_t kInitialRoutineRoom = 32;
+constexpr size_t kHostRoutineRoom = 4;
 
 Scheduler::Scheduler(const Time& time) : time_(time) {
   nextFrame_.reserve(kInitialRoutineRoom);
@@ -52,6 +53,10 @@ void Scheduler::Start(Behaviour& host, Routine routine) {
   Routine::promise_type& p = handle.promise();
   p.host = &host;
   p.scheduler = this;
+  // A prop often starts its next routine from inside the one running (a
+  // countdown that starts the car's drive at zero): room for a few up front,
+  // so that moment mid-level does not grow the list.
+  if (host.routines_.capacity() == 0) host.routines_.reserve(kHostRoutineRoom);
   host.routines_.push_back(handle);
   Resume(handle);
 }

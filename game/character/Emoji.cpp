@@ -72,10 +72,13 @@ void Emoji::SwitchFace(const engine::AssetRef<engine::AnimatorController>& contr
     slider->SetActive(false);
     if (emojiIcon) emojiIcon->SetActive(true);
   }
-  // Without an animator the face stays as set-up left it.
+  // Without an animator the face stays as set-up left it. Props call this on
+  // every qualifying contact (a snoring sleeper's bones, again and again):
+  // the face already shown is kept as it is, its animation not restarted, and
+  // nothing is copied (a reference copy allocates its content path).
   if (animator) {
-    animator->SetController(controller);
-    if (image) image->SetSprite(sprite);
+    if (animator->RuntimeController().Get() != controller.Get()) animator->SetController(controller);
+    if (image && image->Sprite().Get() != sprite.Get()) image->SetSprite(sprite);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/props/RuntimeCopies.h"
 #include "game/ui/UIHandler.h"
 
 namespace game {
@@ -22,7 +23,7 @@ engine::Routine Lovedoll::Resize() {
   engine::Scene& scene = GetScene();
   if (auto* first = GetSceneObject().GetComponent<engine::Collider>()) scene.Destroy(*first);
   if (!popParticle || !hips || !scene.GetAssets()) co_return;
-  engine::Instantiate(scene, *scene.GetAssets(), *popParticle, hips->Position(), glm::quat(1, 0, 0, 0));
+  RuntimeCopies::InstantiateAtSceneRoot(scene, *popParticle, hips->Position());
   // The routine lives on the bone; the doll may go first.
   const engine::Ref<Lovedoll> self = this;
   for (;;) {

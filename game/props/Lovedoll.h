@@ -19,7 +19,8 @@ class Lovedoll : public engine::Behaviour {
   /// Local z scale lost per second of game time while deflating.
   static constexpr float kDeflateSpeed = 0.5f;
 
-  /// Burst effect, copied at the hips with no rotation and no parent.
+  /// Burst effect, copied at the hips with no rotation and no parent; the
+  /// copy removes itself after RuntimeCopies::kRootEffectSeconds.
   engine::AssetRef<engine::TemplateAsset> popParticle;
   /// Where the burst is placed.
   engine::Ref<engine::Transform> hips;

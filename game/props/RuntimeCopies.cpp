@@ -33,6 +33,13 @@ engine::SceneObject& CopyAtSceneRoot(engine::Transform& source, const glm::vec3&
   return copy;
 }
 
+engine::SceneObject& InstantiateAtSceneRoot(engine::Scene& scene, const engine::TemplateAsset& effect,
+                                            const glm::vec3& position) {
+  engine::SceneObject& copy = engine::Instantiate(scene, *scene.GetAssets(), effect, position, kNoRotation);
+  scene.Destroy(copy, kRootEffectSeconds);
+  return copy;
+}
+
 float RandomRange(float low, float high) {
   static std::mt19937 generator(20261224u);
   // Integer draws include both ends; a float distribution would leave out `high`.

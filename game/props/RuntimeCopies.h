@@ -3,7 +3,9 @@
 #include <glm/vec3.hpp>
 
 namespace engine {
+class Scene;
 class SceneObject;
+class TemplateAsset;
 class Transform;
 }  // namespace engine
 
@@ -13,9 +15,9 @@ namespace game {
 /// the level instance (under the prop that made them, or under the
 /// character's root), so they are removed with it when the next level is
 /// prepared. The few effect copies that must outlive the object they come
-/// from (the balloon's burst, the broken jail's last dust) are left at the
-/// scene root instead; they remove themselves after `kRootEffectSeconds`, so
-/// nothing of a level lingers into the next one.
+/// from are left at the scene root instead (the balloon's and the doll's
+/// bursts, the broken jail's last dust); they remove themselves after
+/// `kRootEffectSeconds`, so nothing of a level lingers into the next one.
 namespace RuntimeCopies {
 
 /// Seconds a scene-root effect copy lives: long enough for a burst to play
@@ -28,6 +30,10 @@ inline constexpr float kRootEffectSeconds = 2.0f;
 engine::SceneObject& CopyInside(engine::Transform& source, const glm::vec3& position, engine::Transform& parent);
 /// The same copy left at the scene root, destroyed `kRootEffectSeconds` later.
 engine::SceneObject& CopyAtSceneRoot(engine::Transform& source, const glm::vec3& position);
+/// An effect built from a template asset at world `position` with no
+/// rotation, left at the scene root and destroyed `kRootEffectSeconds` later.
+engine::SceneObject& InstantiateAtSceneRoot(engine::Scene& scene, const engine::TemplateAsset& effect,
+                                            const glm::vec3& position);
 
 /// Pours `count` copies of `drop`, each at `spawnPoint`'s world position plus
 /// an x and then a z offset drawn from [-spread, spread] (both ends

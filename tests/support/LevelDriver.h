@@ -28,9 +28,11 @@ class LevelDriver {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  /// A game on the content folder with its own fresh data folder. Null with
-  /// `error` set when it cannot start.
-  static std::unique_ptr<LevelDriver> Create(const std::filesystem::path& contentDir, std::string& error) {
+  /// A game on the content folder with its own fresh data folder, drawing
+  /// through `backend` (null: nothing is drawn). Null with `error` set when
+  /// it cannot start.
+  static std::unique_ptr<LevelDriver> Create(const std::filesystem::path& contentDir, std::string& error,
+                                             std::unique_ptr<engine::RenderBackend> backend = nullptr) {
     engine::Log::SetConsole(false);
     std::unique_ptr<LevelDriver> driver(new LevelDriver());
     std::string pattern = (std::filesystem::temp_directory_path() / "ragnap-driver-XXXXXX").string();
@@ -43,6 +45,7 @@ class LevelDriver {
     options.contentDir = contentDir;
     options.dataDir = driver->dataDir_;
     options.adverts.autoClose = true;
+    options.backend = std::move(backend);
     driver->runtime_ = GameRuntime::Create(std::move(options), error);
     if (!driver->runtime_) return nullptr;
     return driver;

@@ -146,6 +146,25 @@ TEST(Emoji, SleptAndWokeUpSwitchFaceAndController) {
   EXPECT_EQ(bubble.Alpha(), 1.0f);
 }
 
+// Props call Slept on every qualifying contact (a snoring sleeper's bones,
+// again and again): the face shown plays on; only a change of face restarts it.
+TEST(Emoji, TheSameFaceAgainPlaysOnAndADifferentOneRestarts) {
+  Bubble bubble;
+  Emoji& emoji = bubble.emoji;
+  emoji.Slept();
+  bubble.world.Frames(20);
+  const float played = emoji.IconAnimator()->StateTime();
+  ASSERT_GT(played, 0.0f);
+  emoji.Slept();
+  bubble.world.Frame();
+  EXPECT_GT(emoji.IconAnimator()->StateTime(), played) << "the sleeping face was restarted";
+  EXPECT_EQ(emoji.IconImage()->Sprite().Get(), emoji.sleep.Get());
+  emoji.WokeUp();
+  bubble.world.Frame();
+  EXPECT_LT(emoji.IconAnimator()->StateTime(), played) << "the sad face starts from its beginning";
+  EXPECT_EQ(emoji.IconAnimator()->RuntimeController().Get(), emoji.sadController.Get());
+}
+
 TEST(Emoji, SleptAfterAFinishedFadeOutComesBackAtOnce) {
   Bubble bubble;
   bubble.emoji.FadeOut();

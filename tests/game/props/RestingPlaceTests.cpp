@@ -122,13 +122,17 @@ TEST_F(RestingPlaceTest, AKnifeDeflatesTheDollOnceInTwoSeconds) {
   ASSERT_NE(pop, nullptr) << "the burst is left at the scene root";
   EXPECT_EQ(pop->GetTransform().Parent(), nullptr);
   EXPECT_NEAR(glm::length(pop->GetTransform().Position() - glm::vec3(1, 0.1f, 0.8f)), 0.0f, 1e-4f);
+  const engine::Ref<engine::SceneObject> burst = runtime->Scene().Find("Pop");
   const engine::Ref<engine::SceneObject> alive = &doll;
   Seconds(1.9f);
   EXPECT_TRUE(alive);
+  EXPECT_TRUE(burst) << "the burst plays on while the doll flattens";
   EXPECT_FALSE(CompletedShown());
   Seconds(0.2f);
   EXPECT_FALSE(alive) << "flat after two seconds, and removed";
   EXPECT_TRUE(CompletedShown());
+  EXPECT_FALSE(burst) << "the root copy removes itself after two seconds, as the balloon's does";
+  EXPECT_EQ(runtime->Scene().Find("Pop"), nullptr);
 }
 
 }  // namespace
