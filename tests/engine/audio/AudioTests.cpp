@@ -11,6 +11,7 @@
 #include "engine/audio/SoundLoop.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
+#include "../render/TestWindow.h"
 
 namespace engine {
 namespace {
@@ -130,6 +131,11 @@ class DummyOutput : public ::testing::Test {
  protected:
   void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
   void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+  /// What SDL's audio start-up allocates for good is not ours (as the GL driver's).
+  static std::unique_ptr<AudioDevice> Open() {
+    [[maybe_unused]] DriverStartup notOurs;
+    return AudioDevice::Open();
+  }
 };
 
 TEST_F(DummyOutput, NoOutputOpensToNullAndIsSaidAtMostOnce) {
@@ -139,12 +145,12 @@ TEST_F(DummyOutput, NoOutputOpensToNullAndIsSaidAtMostOnce) {
   const int sink = Log::AddSink([&](Log::Level, std::string_view line) {
     said += line.find("no audio device") != std::string_view::npos;
   });
-  EXPECT_EQ(AudioDevice::Open(), nullptr);
-  EXPECT_EQ(AudioDevice::Open(), nullptr);
+  EXPECT_EQ(Open(), nullptr);
+  EXPECT_EQ(Open(), nullptr);
   Log::RemoveSink(sink);
   EXPECT_LE(said, 1);
   // And the game's audio over no device records and plays on.
-  Audio audio(AudioDevice::Open());
+  Audio audio(Open());
   audio.SetContentFolder(kContent);
   int heard = 0;
   audio.AddSink([&](const SoundPlay&) { ++heard; });
@@ -154,7 +160,7 @@ TEST_F(DummyOutput, NoOutputOpensToNullAndIsSaidAtMostOnce) {
 }
 
 TEST_F(DummyOutput, DecodesShippedSoundsReadThroughTheFileSystemAndPlaysThem) {
-  auto device = AudioDevice::Open();
+  auto device = Open();
   if (!device) GTEST_SKIP() << "SDL's dummy audio driver did not open";
   std::vector<uint8_t> bytes;
   std::string error;
@@ -172,7 +178,7 @@ TEST_F(DummyOutput, DecodesShippedSoundsReadThroughTheFileSystemAndPlaysThem) {
 }
 
 TEST_F(DummyOutput, AudioOnADeviceLoadsOnFirstPlayAndSaysAMissingSoundOnce) {
-  auto device = AudioDevice::Open();
+  auto device = Open();
   if (!device) GTEST_SKIP() << "SDL's dummy audio driver did not open";
   Audio audio(std::move(device));
   audio.SetContentFolder(kContent);
