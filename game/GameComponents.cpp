@@ -109,6 +109,10 @@ void RegisterUiActions() {
   UiActions::Register<GameUI>("ToggleSettingsButtonClick", &GameUI::ToggleSettingsButtonClick);
   UiActions::Register<ChestFill>("ChestFillShine", &ChestFill::ChestFillShine);
   UiActions::Register<UnlockUI>("UnlockShine", &UnlockUI::UnlockShine);
+  // The shop screen: the HUD's shop button shows it, its close button and a
+  // tap beside its card hide it. The marker itself stays without behaviour.
+  UiActions::Register(ShopUI::kTypeName, "Open", [](engine::Component& c) { c.GetSceneObject().SetActive(true); });
+  UiActions::Register(ShopUI::kTypeName, "Close", [](engine::Component& c) { c.GetSceneObject().SetActive(false); });
   // The haptics button flips the stored choice.
   UiActions::Register(HapticManager::kTypeName, "SetActiveStatus(!GetActiveStatus())", [](engine::Component& c) {
     auto& haptics = static_cast<HapticManager&>(c);

@@ -1,15 +1,11 @@
 #include "game/effects/DrawWithMouse.h"
 
-#include <limits>
-
 #include "engine/content/FieldVisitor.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "game/effects/SplatMap.h"
 
 namespace game {
 
@@ -24,30 +20,22 @@ void DrawWithMouse::Reflect(engine::FieldVisitor& v) {
 void DrawWithMouse::Start() {
   // A level cannot point at the main scene's camera; unset means that one.
   if (!_camera) _camera = engine::Camera::Main(GetScene());
-  _drawMaterial = SplatMap::MakeDrawMaterial(_drawShader);
-  if (auto* renderer = GetSceneObject().GetComponent<engine::MeshRenderer>()) {
-    _snowMaterial = &renderer->GetMaterial();
-  } else {
-    engine::Log::Warning("DrawWithMouse " + GetSceneObject().Name() + ": no MeshRenderer; the trails are not shown");
-  }
-  _splatMap = SplatMap::MakeMap("DrawWithMouse " + GetSceneObject().Name());
-  if (_snowMaterial) _snowMaterial->SetTexture("_Splat", _splatMap.get());
+  splat_.SetUp("DrawWithMouse " + GetSceneObject().Name(), _drawShader,
+               GetSceneObject().GetComponent<engine::MeshRenderer>(), "no MeshRenderer");
 }
 
 void DrawWithMouse::Update() {
   const engine::Input& input = GetScene().GetInput();
   engine::PhysicsWorld* physics = GetScene().Physics();
-  if (!input.GetPointer() || !_camera || !physics || !_splatMap) return;
-  const engine::Ray ray = _camera->ScreenPointToRay(input.PointerPosition());
-  if (!physics->Raycast(ray, std::numeric_limits<float>::infinity(), engine::kDefaultRaycastLayers, _hit)) return;
-  SplatMap::Paint(*_drawMaterial, *_splatMap, _hit.textureCoord, _brushStrength, _brushSize);
+  if (!input.GetPointer() || !_camera || !physics) return;
+  splat_.PaintUnder(*physics, _camera->ScreenPointToRay(input.PointerPosition()), _brushStrength, _brushSize);
 }
 
 void DrawWithMouse::OnGui() {
-  if (!DebugGUI || !_splatMap) return;
+  if (!DebugGUI || !splat_.Texture()) return;
   if (engine::Renderer* renderer = GetScene().GetRenderer()) {
     // The map is square (aspect 1), so scaled to fit it fills the square.
-    renderer->DrawTexture({0.0f, 0.0f, kDebugSize, kDebugSize}, _splatMap.get(), glm::vec4(1.0f), false);
+    renderer->DrawTexture({0.0f, 0.0f, kDebugSize, kDebugSize}, splat_.Texture(), glm::vec4(1.0f), false);
   }
 }
 

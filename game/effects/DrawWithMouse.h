@@ -1,15 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/SceneObject.h"
+#include "game/effects/SplatMap.h"
 
 namespace game {
 
@@ -40,17 +36,12 @@ class DrawWithMouse : public engine::Behaviour {
   void Update() override;
   void OnGui() override;
 
-  engine::RenderTexture* SplatMapTexture() const { return _splatMap.get(); }
-  engine::Material* SnowMaterial() const { return _snowMaterial; }
-  engine::Material* DrawMaterial() const { return _drawMaterial.get(); }
-  const engine::RaycastHit& LastHit() const { return _hit; }
+  /// The paint map, the snow material (its own mesh renderer's), the paint
+  /// material and the latest hit.
+  const SplatMap& Splat() const { return splat_; }
 
  private:
-  std::unique_ptr<engine::RenderTexture> _splatMap;
-  /// The surface renderer's own material instance (the renderer owns it).
-  engine::Material* _snowMaterial = nullptr;
-  std::unique_ptr<engine::Material> _drawMaterial;
-  engine::RaycastHit _hit;
+  SplatMap splat_;
 };
 
 }  // namespace game

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "engine/physics/RaycastHit.h"
-#include "engine/render/Material.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "game/effects/SplatMap.h"
 
 namespace game {
 
@@ -35,16 +32,12 @@ class DrawWithMovement : public engine::Behaviour {
   /// For content such as a slider.
   void UpdateBrushSize(float size) { _brushSize = size; }
 
-  engine::RenderTexture* SplatMapTexture() const { return _splatMap.get(); }
-  engine::Material* SnowMaterial() const { return _snowMaterial; }
-  engine::Material* DrawMaterial() const { return _drawMaterial.get(); }
-  const engine::RaycastHit& LastHit() const { return _hit; }
+  /// The paint map, the snow material (`target`'s mesh renderer's), the
+  /// paint material and the latest hit.
+  const SplatMap& Splat() const { return splat_; }
 
  private:
-  std::unique_ptr<engine::RenderTexture> _splatMap;
-  engine::Material* _snowMaterial = nullptr;
-  std::unique_ptr<engine::Material> _drawMaterial;
-  engine::RaycastHit _hit;
+  SplatMap splat_;
 };
 
 }  // namespace game

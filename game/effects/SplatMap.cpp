@@ -2,9 +2,32 @@
 
 #include <glm/vec4.hpp>
 
+#include <limits>
+
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Log.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Ray.h"
 
 namespace game {
+
+void SplatMap::SetUp(std::string_view owner, const std::string& shader, engine::MeshRenderer* snow,
+                     std::string_view missing) {
+  _drawMaterial = MakeDrawMaterial(shader);
+  if (snow) {
+    _snowMaterial = &snow->GetMaterial();
+  } else {
+    engine::Log::Warning(std::string(owner) + ": " + std::string(missing) + "; the trails are not shown");
+  }
+  _splatMap = MakeMap(owner);
+  if (_snowMaterial) _snowMaterial->SetTexture("_Splat", _splatMap.get());
+}
+
+void SplatMap::PaintUnder(engine::PhysicsWorld& physics, const engine::Ray& ray, float strength, float size) {
+  if (!_splatMap || !_drawMaterial) return;
+  if (!physics.Raycast(ray, std::numeric_limits<float>::infinity(), engine::kDefaultRaycastLayers, _hit)) return;
+  Paint(*_drawMaterial, *_splatMap, _hit.textureCoord, strength, size);
+}
 
 std::unique_ptr<engine::RenderTexture> SplatMap::MakeMap(std::string_view owner) {
   using Format = engine::RenderTexture::Format;

@@ -20,8 +20,12 @@ void SnapLocalPose(engine::Transform& item, engine::Transform& hand, const engin
   item.SetLocalRotation(marker.LocalRotation());
 }
 
-void SeatAtWorldPose(engine::Transform& item, engine::Transform& parent, const engine::Transform& marker) {
+void TakeWorldPose(engine::Transform& item, const engine::Transform& marker) {
   item.SetPositionAndRotation(marker.Position(), marker.Rotation());
+}
+
+void SeatAtWorldPose(engine::Transform& item, engine::Transform& parent, const engine::Transform& marker) {
+  TakeWorldPose(item, marker);
   item.SetParent(&parent, true);
 }
 

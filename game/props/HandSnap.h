@@ -13,7 +13,8 @@ namespace game {
 
 /// How a hand-held item takes its place in the hand. Every item that the
 /// character picks up by touching it (the bucket, the key, the hammer, the
-/// clothes...) goes through these, so the snap behaves the same everywhere.
+/// scissors, the clothes...) goes through these, so the snap behaves the same
+/// everywhere.
 ///
 /// Hands are matched by reference: a hand (or head) reference matches a
 /// collider only when the collider's own transform is exactly that bone, so a
@@ -47,6 +48,10 @@ bool IsColliderOf(const engine::Collider& collider, const engine::Ref<engine::Tr
 void SnapLocalPose(engine::Transform& item, engine::Transform& hand, const engine::Transform& marker);
 /// Local scale 1.5, the marker's world pose, then under `hand` keeping it.
 void SnapWorldPose(engine::Transform& item, engine::Transform& hand, const engine::Transform& marker);
+/// The marker's world pose where the item is, its parent and scale untouched:
+/// the clothing grab, which then hangs the item from the hand by a joint
+/// instead of re-parenting it.
+void TakeWorldPose(engine::Transform& item, const engine::Transform& marker);
 /// The marker's world pose, then under `parent` keeping it (scale untouched):
 /// how the glasses sit down on the head.
 void SeatAtWorldPose(engine::Transform& item, engine::Transform& parent, const engine::Transform& marker);

@@ -7,7 +7,7 @@
 #include "game/character/Emoji.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
-#include "game/props/HoldSnap.h"
+#include "game/props/HandSnap.h"
 #include "game/ui/UIHandler.h"
 
 namespace game {
@@ -35,14 +35,14 @@ void Scissors::Awake() {
 void Scissors::OnTriggerEnter(engine::Collider& other) {
   engine::Transform& entering = other.GetTransform();
   if (rHand == &entering && !grabbed && rHandReferancePoint) {
-    HoldSnap::Local(GetTransform(), *rHand, *rHandReferancePoint);
+    HandSnap::SnapLocalPose(GetTransform(), *rHand, *rHandReferancePoint);
     grabbed = true;
-    HoldSnap::ReportItemGrabbed();
+    HandSnap::ReportItemGrabbed();
   }
   if (lHand == &entering && !grabbed && lHandReferancePoint) {
-    HoldSnap::Local(GetTransform(), *lHand, *lHandReferancePoint);
+    HandSnap::SnapLocalPose(GetTransform(), *lHand, *lHandReferancePoint);
     grabbed = true;
-    HoldSnap::ReportItemGrabbed();
+    HandSnap::ReportItemGrabbed();
   }
   if (other.GetSceneObject().CompareTag("Rope") && grabbed) Finish();
 }

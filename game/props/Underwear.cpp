@@ -7,7 +7,7 @@
 #include "engine/physics/RigidBody.h"
 #include "game/character/Emoji.h"
 #include "game/props/Drawer.h"
-#include "game/props/HoldSnap.h"
+#include "game/props/HandSnap.h"
 #include "game/ui/UIHandler.h"
 
 namespace game {
@@ -40,12 +40,12 @@ void Underwear::OnTriggerEnter(engine::Collider& collider) {
   auto* joint = GetSceneObject().GetComponent<engine::RagdollJoint>();
   if (!joint) return;
   joint->SetConnectedBody(nullptr);
-  HoldSnap::ReportItemGrabbed();
+  HandSnap::ReportItemGrabbed();
 }
 
 void Underwear::Grab(engine::Transform& hand, engine::Transform& referancePoint) {
   grabed = true;
-  HoldSnap::World(GetTransform(), referancePoint);
+  HandSnap::TakeWorldPose(GetTransform(), referancePoint);
   auto* joint = GetSceneObject().GetComponent<engine::RagdollJoint>();
   if (!joint) return;
   joint->SetConnectedBody(hand.GetSceneObject().GetComponent<engine::RigidBody>());

@@ -137,6 +137,17 @@ INSTANTIATE_TEST_SUITE_P(Found, PlayTestScripts,
                          ::testing::Values("futon_regrab", "bubble_after_empty_tap", "button_tap_does_not_start",
                                            "forearm_rests"));
 
+/// The main scene's shop screen: the HUD's shop button shows it; its close
+/// button and a tap beside its card hide it, and that tap neither starts the
+/// stage nor grabs the sleeper underneath (the script's expect steps).
+TEST(LevelScripts, ShopScreenOpensAndCloses) {
+  int code = 0;
+  std::string error;
+  const auto trace = Play("shop_opens_and_closes.json", code, error);
+  ASSERT_EQ(code, 0) << error;
+  EXPECT_EQ(Kind(trace, "analytics").size(), 1u) << "one level start, after the shop is closed";
+}
+
 // A won level is heard in order (music, then grab, release, win, coin) and
 // the trace says so in its "sound" lines; with "Sound" 0 stored, nothing is.
 TEST(LevelScripts, AWonLevelIsHeardInOrderAndNothingWithSoundOff) {

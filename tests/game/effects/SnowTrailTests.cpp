@@ -58,7 +58,7 @@ class SnowTest : public GameFixture {
 
 TEST_F(SnowTest, MousePaintsOneMarkPerHeldFrameAndNothingWhileUp) {
   DrawWithMouse& painter = MousePainter();
-  ASSERT_NE(painter.SplatMapTexture(), nullptr);
+  ASSERT_NE(painter.Splat().Texture(), nullptr);
   const int before = Backend().Blits();
   Frames(5);
   EXPECT_EQ(Backend().Blits(), before) << "pointer up: nothing";
@@ -66,14 +66,14 @@ TEST_F(SnowTest, MousePaintsOneMarkPerHeldFrameAndNothingWhileUp) {
   Input().Press(at);
   Frames(4);  // held, not moving
   EXPECT_EQ(Backend().Blits(), before + 4 * 2) << "two passes per mark, one mark a frame";
-  EXPECT_NEAR(painter.LastHit().textureCoord.x, 0.75f, 0.01f);
-  EXPECT_NEAR(painter.LastHit().textureCoord.y, 0.375f, 0.01f);
-  const glm::vec4 c = painter.DrawMaterial()->GetVector("_Coordinate");
+  EXPECT_NEAR(painter.Splat().LastHit().textureCoord.x, 0.75f, 0.01f);
+  EXPECT_NEAR(painter.Splat().LastHit().textureCoord.y, 0.375f, 0.01f);
+  const glm::vec4 c = painter.Splat().DrawMaterial()->GetVector("_Coordinate");
   EXPECT_NEAR(c.x, 0.75f, 0.01f);
   EXPECT_EQ(c.z, 0.0f);
-  EXPECT_EQ(painter.DrawMaterial()->GetFloat("_Strength"), 0.5f);
-  EXPECT_EQ(painter.DrawMaterial()->GetFloat("_Size"), 0.03f);
-  EXPECT_EQ(painter.DrawMaterial()->GetColor("_Color"), glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(painter.Splat().DrawMaterial()->GetFloat("_Strength"), 0.5f);
+  EXPECT_EQ(painter.Splat().DrawMaterial()->GetFloat("_Size"), 0.03f);
+  EXPECT_EQ(painter.Splat().DrawMaterial()->GetColor("_Color"), glm::vec4(1, 0, 0, 1));
   Input().Release(at);
   Frames(3);
   EXPECT_EQ(Backend().Blits(), before + 4 * 2) << "released: nothing more";
@@ -82,20 +82,20 @@ TEST_F(SnowTest, MousePaintsOneMarkPerHeldFrameAndNothingWhileUp) {
 
 TEST_F(SnowTest, PaintMapIsAFullFloatSquareOnTheRenderersOwnMaterial) {
   DrawWithMouse& painter = MousePainter();
-  engine::RenderTexture& map = *painter.SplatMapTexture();
+  engine::RenderTexture& map = *painter.Splat().Texture();
   EXPECT_EQ(map.Width(), 1024);
   EXPECT_EQ(map.Height(), 1024);
   EXPECT_EQ(map.GetFormat(), engine::RenderTexture::Format::RGBA32F);
   auto* renderer = painter.GetSceneObject().GetComponent<engine::MeshRenderer>();
   EXPECT_TRUE(renderer->HasInstance());
-  EXPECT_EQ(painter.SnowMaterial(), &renderer->GetMaterial());
+  EXPECT_EQ(painter.Splat().SnowMaterial(), &renderer->GetMaterial());
   EXPECT_EQ(renderer->GetMaterial().GetRenderTexture("_Splat"), &map);
 }
 
 TEST_F(SnowTest, WithoutFullFloatTargetsTheMapFallsBackToHalfFloatsAndSaysSo) {
   Backend().SetFloat32TargetsSupported(false);
   DrawWithMouse& painter = MousePainter();
-  EXPECT_EQ(painter.SplatMapTexture()->GetFormat(), engine::RenderTexture::Format::RGBA16F);
+  EXPECT_EQ(painter.Splat().Texture()->GetFormat(), engine::RenderTexture::Format::RGBA16F);
   EXPECT_EQ(log.CountStartingWith("DrawWithMouse Snow: ARGB float render textures are not supported here"), 1);
   // Its marks borrow temporaries of the same format.
   Input().Press(ScreenOf({0.0f, 0.02f, 0.0f}));
@@ -140,10 +140,10 @@ TEST_F(SnowTest, ProbePaintsEveryFrameWhereverItsRayLands) {
     const int before = Backend().Blits();
     Frames(3);
     EXPECT_EQ(Backend().Blits(), before + 6) << c.name << ": at rest it keeps painting";
-    EXPECT_NEAR(painter.LastHit().textureCoord.x, c.uv.x, 1e-3f) << c.name;
-    EXPECT_NEAR(painter.LastHit().textureCoord.y, c.uv.y, 1e-3f) << c.name;
+    EXPECT_NEAR(painter.Splat().LastHit().textureCoord.x, c.uv.x, 1e-3f) << c.name;
+    EXPECT_NEAR(painter.Splat().LastHit().textureCoord.y, c.uv.y, 1e-3f) << c.name;
     EXPECT_EQ(snow.GetComponent<engine::MeshRenderer>()->GetMaterial().GetRenderTexture("_Splat"),
-              painter.SplatMapTexture())
+              painter.Splat().Texture())
         << c.name;
   }
 }
