@@ -69,6 +69,8 @@
 #include "game/props/Weight.h"
 #include "game/props/Wife.h"
 #include "game/props/Window.h"
+#include "game/sound/BoneThump.h"
+#include "game/sound/SoundManager.h"
 #include "game/services/AdvertOverlay.h"
 #include "game/services/SDK_Initializer.h"
 #include "game/ui/ChestFill.h"
@@ -115,6 +117,11 @@ void RegisterUiActions() {
   UiActions::Register(HapticManager::kTypeName, "SetActiveStatus(!GetActiveStatus())", [](engine::Component& c) {
     auto& haptics = static_cast<HapticManager&>(c);
     haptics.SetActiveStatus(!haptics.GetActiveStatus());
+  });
+  // So does the sound button.
+  UiActions::Register(SoundManager::kTypeName, "SetActiveStatus(!GetActiveStatus())", [](engine::Component& c) {
+    auto& sound = static_cast<SoundManager&>(c);
+    sound.SetActiveStatus(!sound.GetActiveStatus());
   });
 }
 
@@ -220,6 +227,9 @@ void RegisterGameComponents() {
   registry.Register<GoalHintDisplay>();
   // Outcome feedback.
   registry.Register<FailShake>();
+  // Sound.
+  registry.Register<SoundManager>();
+  registry.Register<BoneThump>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();

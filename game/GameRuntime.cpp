@@ -7,10 +7,12 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/render/NullBackend.h"
+#include "engine/ui/Button.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
 #include "game/services/SDK_Initializer.h"
+#include "game/sound/GameSounds.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/UIHandler.h"
 #include "game/services/AccountConfig.h"
@@ -31,6 +33,7 @@ void RegisterEverything() {
 
 GameRuntime::GameRuntime(GameOptions options, std::unique_ptr<engine::RenderBackend> backend)
     : options_(std::move(options)),
+      audio_(options_.sound ? engine::AudioDevice::Open() : nullptr),
       assets_(options_.contentDir),
       settings_(options_.dataDir / "settings.json"),
       physics_(scene_),
@@ -63,7 +66,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   std::unique_ptr<GameRuntime> runtime(new GameRuntime(std::move(options), std::move(backend)));
   GameRuntime& r = *runtime;
   // Any other key in the file is a damaged name and is set aside, not read as 0.
-  r.settings_.SetKnownKeys({"Coin", "Haptic", "Level"});
+  r.settings_.SetKnownKeys({"Coin", "Haptic", "Level", "Sound"});
   r.settings_.Load();
   // Every run draws the same jitter and flicker, so a script replays exactly.
   engine::Random::Seed(1);
@@ -81,6 +84,9 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   r.deviceHaptics_ = std::move(r.options_.haptics);
   Haptics::SetCurrent(r.deviceHaptics_ ? r.deviceHaptics_.get() : &r.haptics_);
   Attribution::SetCurrent(&r.attribution_);
+  r.audio_.SetContentFolder(r.options_.contentDir);
+  engine::Audio::SetCurrent(&r.audio_);
+  engine::Button::SetPressSound(GameSounds::kButton);
   r.attribution_.SetOutputFile(r.options_.dataDir / "attribution.jsonl");
 
   // A level that nested the main scene would start a second game inside it.
@@ -114,11 +120,15 @@ GameRuntime::~GameRuntime() {
   Kestrum::SetOutputFile({});
   Haptics::SetCurrent(nullptr);
   Attribution::SetCurrent(nullptr);
+  engine::Audio::SetCurrent(nullptr);
   TQAdvertisementManager::Instance().Reset();
 }
 
 void GameRuntime::Frame(float seconds) {
-  scene_.GetInput().SetCaptured(TQAdvertisementManager::Instance().IsShowing());
+  const bool advert = TQAdvertisementManager::Instance().IsShowing();
+  scene_.GetInput().SetCaptured(advert);
+  // A full-screen advert has the speaker as it has the screen.
+  audio_.SetSuspended(advert);
   loop_.RunFrame(seconds);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/content/Assets.h"
 #include "engine/frame/FrameLoop.h"
 #include "engine/anim/TweenSystem.h"
+#include "engine/audio/Audio.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderBackend.h"
@@ -31,6 +32,9 @@ struct GameOptions {
   /// The haptics facility the game plays on (a player's build: the device's
   /// motor); null: the runtime's recorder (headless runs and tests).
   std::unique_ptr<game::Haptics> haptics;
+  /// Plays sound on the machine's audio output (a player's build); false:
+  /// none is opened and sounds are only recorded (headless runs and tests).
+  bool sound = false;
   /// What the simulated advert mediation fills.
   AdvertFill adverts;
   /// The main scene, relative to the content folder.
@@ -66,6 +70,8 @@ class GameRuntime {
   /// The recorder: the installed facility unless GameOptions::haptics gave another.
   RecordingHaptics& Haptics() { return haptics_; }
   RecordingAttribution& Attribution() { return attribution_; }
+  /// The installed audio: every sound the game plays, heard or recorded.
+  engine::Audio& Audio() { return audio_; }
 
   /// Saves the settings store (the app calls it on the way out).
   void Save();
@@ -79,6 +85,8 @@ class GameRuntime {
   RecordingHaptics haptics_;
   std::unique_ptr<game::Haptics> deviceHaptics_;
   RecordingAttribution attribution_;
+  // Before the scene: the scene's objects stop their loops as they go.
+  engine::Audio audio_;
   engine::Assets assets_;
   engine::SettingsStore settings_;
   engine::Scene scene_;

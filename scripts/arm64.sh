@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   crossbuild-essential-arm64 qemu-user
-  libbullet-dev:arm64 libsdl2-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libstb-dev:arm64
+  libbullet-dev:arm64 libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libstb-dev:arm64
   libspdlog-dev:arm64 libfmt-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
   libgl1-mesa-dri:arm64 libegl-mesa0:arm64
 )

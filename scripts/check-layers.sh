@@ -2,7 +2,7 @@
 # The engine's layering, checked from the include lines:
 #  - engine/ never includes game/ (nor app/ or tests/);
 #  - an engine folder includes only folders declared before it here, lowest first:
-layers=(platform frame scene content physics render ui anim app)
+layers=(platform audio frame scene content physics render ui anim app)
 # Known inclusions against that order, each to be broken by a move; a new one
 # fails the check, and so does an entry here that no longer happens.
 known=(

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libbullet-dev libsdl2-dev libgles-dev libegl-dev libglm-dev nlohmann-json3-dev
+  libbullet-dev libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libglm-dev nlohmann-json3-dev
   libstb-dev libtweeny-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libfuzzer-14-dev

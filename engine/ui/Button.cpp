@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/UiActions.h"
@@ -19,9 +20,23 @@ bool Button::IsInteractable() const {
          FadeGroup::ChainAllowsInteraction(self);
 }
 
+namespace {
+
+std::string& PressSoundName() {
+  static std::string name;
+  return name;
+}
+
+}  // namespace
+
 bool Button::Click() {
   if (!IsInteractable()) return false;
-  return UiActions::Invoke(target.Get(), component, method, "Button " + UiActions::PathOf(GetSceneObject()));
+  const bool ran = UiActions::Invoke(target.Get(), component, method, "Button " + UiActions::PathOf(GetSceneObject()));
+  // After the operation, so a sound switch turned on is heard confirming it.
+  if (ran && !PressSoundName().empty()) Audio::Current().Play(PressSoundName());
+  return ran;
 }
+
+void Button::SetPressSound(std::string_view name) { PressSoundName() = name; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
@@ -25,6 +26,10 @@ class Button final : public Component {
   /// unreachable target, a missing component or an unregistered operation
   /// logs one warning line naming the button and does nothing.
   bool Click();
+
+  /// The sound every button plays when its operation ran (a content sound
+  /// name, see Audio); empty, the default: none.
+  static void SetPressSound(std::string_view name);
 
   bool Interactable() const { return interactable; }
   void SetInteractable(bool value) { interactable = value; }

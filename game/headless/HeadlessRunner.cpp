@@ -412,6 +412,30 @@ class Session {
         return false;
       }
     }
+    if (e.contains("sounds") || e.contains("soundCount")) {
+      const std::vector<std::string>& heard = trace_.Sounds();
+      auto list = [&heard] {
+        std::string all;
+        for (const std::string& name : heard) all += (all.empty() ? "" : ", ") + name;
+        return "[" + all + "]";
+      };
+      if (e.contains("soundCount") && heard.size() != e["soundCount"].get<size_t>()) {
+        failure = "expect: " + std::to_string(heard.size()) + " sounds heard: " + list();
+        return false;
+      }
+      if (e.contains("sounds")) {
+        // In order, with any others between.
+        size_t at = 0;
+        for (const json& want : e["sounds"]) {
+          while (at < heard.size() && heard[at] != want.get<std::string>()) ++at;
+          if (at == heard.size()) {
+            failure = "expect: no sound \"" + want.get<std::string>() + "\" in order among " + list();
+            return false;
+          }
+          ++at;
+        }
+      }
+    }
     if (!e.contains("object")) return true;
     const std::string path = e["object"].get<std::string>();
     engine::SceneObject* object = FindObject(path);

@@ -209,8 +209,17 @@ bool Step(const json& s, ScriptStep& step, std::string& why) {
       } else if (number) {
         float ignored = 0.0f;
         if (!Number(value, ignored)) return why = "expect: " + key + ": expected a number", false;
+      } else if (key == "sounds") {
+        const bool names = value.is_array() && std::all_of(value.begin(), value.end(), [](const json& n) {
+          return n.is_string();
+        });
+        if (!names) return why = "expect: sounds: expected a list of sound names", false;
+      } else if (key == "soundCount") {
+        if (!value.is_number_integer() || value.get<long long>() < 0)
+          return why = "expect: soundCount: expected a whole number >= 0", false;
       } else {
-        return why = "expect: unknown key \"" + key + "\" (object, active, alpha, below, holding)", false;
+        return why = "expect: unknown key \"" + key +
+                     "\" (object, active, alpha, below, holding, sounds, soundCount)", false;
       }
     }
     if ((e.contains("active") || e.contains("alpha") || e.contains("below")) && !e.contains("object"))

@@ -35,7 +35,9 @@ struct ScriptStep {
   std::vector<engine::InputEvent> input;
   std::optional<glm::vec2> screen;
   /// expect: what must hold now ("object" with "active", "alpha", "below";
-  /// "holding"); the run fails with a message naming the first that does not.
+  /// "holding"; "sounds", names heard so far in that order, and
+  /// "soundCount", how many were heard); the run fails with a message naming
+  /// the first that does not.
   nlohmann::json expect;
 };
 

@@ -63,6 +63,12 @@ void TraceRecorder::Attach(GameRuntime& runtime) {
   hapticSink_ = runtime.Haptics().AddSink([this](const HapticPulse& p) {
     Emit({{"kind", "haptic"}, {"pattern", std::string(Haptics::PatternName(p.pattern))}});
   });
+  soundSink_ = runtime.Audio().AddSink([this](const engine::SoundPlay& s) {
+    json line{{"kind", "sound"}, {"name", s.name}};
+    if (s.loop) line["loop"] = true;
+    sounds_.push_back(s.name);
+    Emit(line);
+  });
   attributionSink_ = runtime.Attribution().AddSink(
       [this](const AttributionEvent& e) { Emit({{"kind", "attribution"}, {"token", e.Token()}}); });
 }
@@ -73,6 +79,7 @@ void TraceRecorder::Detach() {
   TQAdvertisementManager::Instance().RemoveSink(advertSink_);
   runtime_->Haptics().RemoveSink(hapticSink_);
   runtime_->Attribution().RemoveSink(attributionSink_);
+  runtime_->Audio().RemoveSink(soundSink_);
   runtime_ = nullptr;
 }
 

@@ -15,7 +15,7 @@ class GameRuntime;
 
 /// Writes a headless run's trace: one JSON line per observable event, each
 /// with the frame number and a kind. Log lines, analytics, adverts, haptic
-/// pulses and attribution come from the services' sinks as they happen;
+/// pulses, sounds and attribution come from the services' sinks as they happen;
 /// panels, accepted outcomes and prepared levels are read off the game's
 /// state after each frame (Observe).
 class TraceRecorder {
@@ -44,6 +44,8 @@ class TraceRecorder {
   int Outcomes() const { return outcomes_; }
   int Levels() const { return levels_; }
   int Panels() const { return panels_; }
+  /// The names of the sounds heard so far, in order (the "sound" lines).
+  const std::vector<std::string>& Sounds() const { return sounds_; }
   /// "completed" or "failed", or empty before the first outcome.
   const std::string& LastOutcome() const { return lastOutcome_; }
 
@@ -53,11 +55,12 @@ class TraceRecorder {
   std::ofstream file_;
   std::vector<nlohmann::json>* captured_ = nullptr;
   GameRuntime* runtime_ = nullptr;
-  int logSink_ = -1, analyticsSink_ = -1, advertSink_ = -1, hapticSink_ = -1, attributionSink_ = -1;
+  int logSink_ = -1, analyticsSink_ = -1, advertSink_ = -1, hapticSink_ = -1, attributionSink_ = -1, soundSink_ = -1;
   bool completedShown_ = false, failedShown_ = false, wasReady_ = false;
   engine::Ref<engine::SceneObject> lastLevel_;
   int outcomes_ = 0, levels_ = 0, panels_ = 0;
   std::string lastOutcome_;
+  std::vector<std::string> sounds_;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/audio/Audio.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/character/Emoji.h"
 #include "game/input/Tutorial.h"
+#include "game/sound/GameSounds.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/UIHandler.h"
 
@@ -131,12 +133,14 @@ engine::Routine JointController::DragObject() {
   grabbedRigidbody = body;
   emoji = body->GetSceneObject().GetComponentInParent<Emoji>();
   Pulse();
+  engine::Audio::Current().Play(GameSounds::kGrab);
 
   while (GetScene().GetInput().GetPointer()) {
     if (joint) joint->GetTransform().SetPosition(ScreenToWorldPoint());
     co_await engine::NextFrame{};
   }
 
+  engine::Audio::Current().Play(GameSounds::kRelease);
   if (emoji) emoji->Show();
   if (joint && joint->ConnectedBody()) {
     engine::RigidBody* held = joint->ConnectedBody();

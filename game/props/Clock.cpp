@@ -4,6 +4,7 @@
 #include "engine/physics/Contact.h"
 #include "game/character/Emoji.h"
 #include "game/props/ShakeInPlace.h"
+#include "game/sound/GameSounds.h"
 #include "game/ui/UIHandler.h"
 
 namespace game {
@@ -22,7 +23,8 @@ void Clock::Start() {
 }
 
 engine::Routine Clock::Shake() {
-  return ShakeInPlace::Run(GetTransform(), shaking, startPos, kShakeAmplitude, ShakeInPlace::Space::World);
+  return ShakeInPlace::Run(GetTransform(), shaking, startPos, kShakeAmplitude, ShakeInPlace::Space::World,
+                           GameSounds::kRing, 0.5f);
 }
 
 void Clock::OnContactEnter(const engine::Contact& contact) {

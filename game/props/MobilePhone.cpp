@@ -5,6 +5,7 @@
 #include "game/character/Emoji.h"
 #include "game/props/Emission.h"
 #include "game/props/ShakeInPlace.h"
+#include "game/sound/GameSounds.h"
 #include "game/ui/UIHandler.h"
 
 namespace game {
@@ -25,7 +26,8 @@ void MobilePhone::Start() {
 }
 
 engine::Routine MobilePhone::Shake() {
-  return ShakeInPlace::Run(GetTransform(), shaking, startPos, kShakeAmplitude, ShakeInPlace::Space::Local);
+  return ShakeInPlace::Run(GetTransform(), shaking, startPos, kShakeAmplitude, ShakeInPlace::Space::Local,
+                           GameSounds::kRing, 0.5f);
 }
 
 engine::Routine MobilePhone::Blink() {

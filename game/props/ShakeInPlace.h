@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec3.hpp>
+#include <string_view>
 
 #include "engine/frame/Routine.h"
 #include "engine/scene/Transform.h"
@@ -14,12 +15,17 @@ namespace game {
 /// routine ends at its next step and the prop stays where the last jitter put
 /// it. `shaking` and `startPos` are the prop's own fields, read every step;
 /// the routine must be hosted by that prop, so it never outlives them.
+///
+/// While it shakes the prop makes its noise (`sound`, a looped content
+/// sound; empty: none), which stops with the shake, once the level's
+/// outcome has come, and with the routine itself (its prop destroyed, the
+/// level replaced).
 class ShakeInPlace {
  public:
   enum class Space { World, Local };
 
   static engine::Routine Run(engine::Transform& prop, const bool& shaking, const glm::vec3& startPos, float amplitude,
-                             Space space);
+                             Space space, std::string_view sound = {}, float volume = 1.0f);
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "game/character/Emoji.h"
 #include "game/props/ShakeInPlace.h"
+#include "game/sound/GameSounds.h"
 #include "game/ui/UIHandler.h"
 
 namespace game {
@@ -24,7 +25,8 @@ void VacuumCleaner::Start() {
 }
 
 engine::Routine VacuumCleaner::Shake() {
-  return ShakeInPlace::Run(GetTransform(), shaking, startPos, kShakeAmplitude, ShakeInPlace::Space::Local);
+  return ShakeInPlace::Run(GetTransform(), shaking, startPos, kShakeAmplitude, ShakeInPlace::Space::Local,
+                           GameSounds::kHum, 0.45f);
 }
 
 void VacuumCleaner::OnTriggerEnter(engine::Collider& other) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +16,7 @@
 #include "game/services/Attribution.h"
 #include "game/services/Kestrum.h"
 #include "game/services/RemoteConfig.h"
+#include "game/sound/GameSounds.h"
 
 namespace game {
 
@@ -105,6 +107,8 @@ void UIHandler::SetSkipAnimation(bool enabled) {
 void UIHandler::OnLevelCompleted() {
   if (!jointController || !jointController->ready) return;
   jointController->ready = false;
+  // Before the reward, whose coin sound follows it.
+  engine::Audio::Current().Play(GameSounds::kWin);
   GameManager::instance->LevelCompleted();
   if (stageCompleted) {
     stageCompleted->GetSceneObject().SetActive(true);
@@ -116,6 +120,7 @@ void UIHandler::OnLevelFailed() {
   if (!jointController || !jointController->ready) return;
   SetSkipAnimation(false);
   jointController->ready = false;
+  engine::Audio::Current().Play(GameSounds::kFail);
   GameManager::instance->KestrumFailedEvent();
   if (stageFailed) {
     stageFailed->GetSceneObject().SetActive(true);

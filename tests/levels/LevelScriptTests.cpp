@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -147,6 +148,35 @@ TEST(LevelScripts, ShopScreenOpensAndCloses) {
   EXPECT_EQ(Kind(trace, "analytics").size(), 1u) << "one level start, after the shop is closed";
 }
 
+// A won level is heard in order (music, then grab, release, win, coin) and
+// the trace says so in its "sound" lines; with "Sound" 0 stored, nothing is.
+TEST(LevelScripts, AWonLevelIsHeardInOrderAndNothingWithSoundOff) {
+  struct Case {
+    const char* script;
+    bool heard;
+  };
+  for (const Case c : {Case{"sounds_of_a_win.json", true}, Case{"sounds_off.json", false}}) {
+    int code = 0;
+    std::string error;
+    const auto trace = Play(c.script, code, error);
+    ASSERT_EQ(code, 0) << c.script << ": " << error;
+    std::vector<std::string> names;
+    for (const json& s : Kind(trace, "sound")) names.push_back(s["name"]);
+    if (!c.heard) {
+      EXPECT_TRUE(names.empty()) << c.script << ": " << names.front();
+      continue;
+    }
+    auto at = names.begin();
+    for (const char* want : {"music", "grab", "release", "win", "coin"}) {
+      at = std::find(at, names.end(), want);
+      ASSERT_NE(at, names.end()) << c.script << ": no " << want << " in order";
+      ++at;
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "win"), 1) << c.script;
+    EXPECT_EQ(Kind(trace, "sound")[0]["loop"], true) << "the music is a loop";
+  }
+}
+
 TEST(LevelScripts, TwoLevelsEndToEnd) {
   int code = 0;
   std::string error;
@@ -203,7 +233,12 @@ TEST(LevelScripts, MalformedScriptsNameTheStep) {
       {R"({"steps": [{"expect": {"alpha": 1}}]})", "script: step 1: expect: active, alpha and below need an object"},
       {R"({"steps": [{"expect": {"holding": 1}}]})", "script: step 1: expect: holding: expected true or false"},
       {R"({"steps": [{"expect": {"colour": 1}}]})",
-       "script: step 1: expect: unknown key \"colour\" (object, active, alpha, below, holding)"},
+       "script: step 1: expect: unknown key \"colour\" (object, active, alpha, below, holding, sounds, soundCount)"},
+      {R"({"steps": [{"expect": {"sounds": "grab"}}]})", "script: step 1: expect: sounds: expected a list of sound names"},
+      {R"({"steps": [{"expect": {"sounds": ["grab", 2]}}]})",
+       "script: step 1: expect: sounds: expected a list of sound names"},
+      {R"({"steps": [{"expect": {"soundCount": -1}}]})",
+       "script: step 1: expect: soundCount: expected a whole number >= 0"},
       {R"({"steps": {}})", "script: steps: expected a list of steps"},
       {R"([1, 2])", "script: expected an object with \"steps\""},
   };

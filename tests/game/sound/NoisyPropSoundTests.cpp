@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../props/PropsFixture.h"
+#include "engine/audio/Audio.h"
+#include "game/props/Clock.h"
+#include "game/props/MobilePhone.h"
+#include "game/props/VacuumCleaner.h"
+
+namespace game::testing {
+namespace {
+
+constexpr const char* kClock = R"({ "name": "Clock", "position": [0.8, 0.1, 0.8],
+  "children": [ { "name": "Ring" } ],
+  "components": [ { "type": "BoxCollider", "size": [0.2, 0.2, 0.2] },
+                  { "type": "Clock", "canvas": { "ref": "Ring" } } ] })";
+constexpr const char* kPhone = R"({ "name": "Phone", "position": [0.8, 0.05, 0.8],
+  "children": [ { "name": "Ring" }, { "name": "Screen", "components": [ { "type": "MeshRenderer" } ] } ],
+  "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [0.2, 0.1, 0.3] },
+                  { "type": "MobilePhone", "canvas": { "ref": "Ring" },
+                    "screen": { "ref": "Screen", "component": "MeshRenderer" } } ] })";
+constexpr const char* kCleaner = R"({ "name": "Cleaner", "position": [0.8, 0.2, 0.8], "children": [ { "name": "Noise" } ],
+  "components": [ { "type": "RigidBody", "isKinematic": true, "useGravity": false },
+                  { "type": "BoxCollider", "isTrigger": true, "size": [0.3, 0.4, 0.3] },
+                  { "type": "VacuumCleaner", "canvas": { "ref": "Noise" } } ] })";
+
+class NoisyPropSoundTest : public PropsFixture {
+ protected:
+  struct Prop {
+    const char* name;
+    const char* json;
+    const char* sound;
+    std::function<void(engine::SceneObject&, Emoji&)> wire;
+    std::function<void(engine::SceneObject&)> silence;
+  };
+  std::vector<Prop> All() {
+    auto bone = [this] { return &Toucher("Foot.R", "Bone"); };
+    auto hand = [this] { return &Toucher("Hand", "Bone"); };
+    return {
+        {"clock", kClock, "ring", [](engine::SceneObject& o, Emoji& e) { o.GetComponent<Clock>()->emoji = &e; },
+         [bone](engine::SceneObject& o) { o.GetComponent<Clock>()->OnContactEnter(TouchBy(*bone())); }},
+        {"phone", kPhone, "ring", [](engine::SceneObject& o, Emoji& e) { o.GetComponent<MobilePhone>()->emoji = &e; },
+         [hand](engine::SceneObject& o) { o.GetComponent<MobilePhone>()->OnTriggerEnter(*hand()); }},
+        {"cleaner", kCleaner, "hum",
+         [](engine::SceneObject& o, Emoji& e) { o.GetComponent<VacuumCleaner>()->emoji = &e; },
+         [bone](engine::SceneObject& o) { o.GetComponent<VacuumCleaner>()->OnTriggerEnter(*bone()); }},
+    };
+  }
+  bool Sounding(const char* sound) {
+    const auto loops = runtime->Audio().Loops();
+    return std::find(loops.begin(), loops.end(), sound) != loops.end();
+  }
+};
+
+// The noise rides on the shake: it begins with it and ends when the prop is
+// silenced, when the level is lost around it, or when the level goes.
+TEST_F(NoisyPropSoundTest, TheNoiseStopsWhenSilencedWhenTheLevelEndsAndWhenItIsReplaced) {
+  enum class End { Silenced, SilencedBeforeTheStage, LevelLost, LevelReplaced };
+  for (const Prop& p : All()) {
+    for (End end : {End::Silenced, End::SilencedBeforeTheStage, End::LevelLost, End::LevelReplaced}) {
+      Reset();
+      Boot();
+      std::vector<std::string> heard;
+      runtime->Audio().AddSink([&](const engine::SoundPlay& s) { heard.push_back(s.name); });
+      if (end != End::SilencedBeforeTheStage) StartStage();
+      engine::SceneObject& prop = Spawn(p.json);
+      p.wire(prop, Bubble());
+      Frame();
+      SCOPED_TRACE(std::string(p.name) + " " + std::to_string(static_cast<int>(end)));
+      ASSERT_TRUE(Sounding(p.sound));
+      EXPECT_EQ(std::count(heard.begin(), heard.end(), p.sound), 1);
+      switch (end) {
+        case End::Silenced:
+        case End::SilencedBeforeTheStage: p.silence(prop); break;
+        case End::LevelLost: Ui().OnLevelFailed(); break;
+        case End::LevelReplaced: Game().RestartLevel(); break;
+      }
+      Frames(2);
+      EXPECT_FALSE(Sounding(p.sound));
+      EXPECT_EQ(std::count(heard.begin(), heard.end(), p.sound), 1) << "heard once, not started again";
+    }
+  }
+}
+
+TEST_F(NoisyPropSoundTest, WithSoundOffTheNoiseIsWantedButNotHeard) {
+  Boot({.settings = {{"Sound", 0}}});
+  std::vector<std::string> heard;
+  runtime->Audio().AddSink([&](const engine::SoundPlay& s) { heard.push_back(s.name); });
+  StartStage();
+  engine::SceneObject& prop = Spawn(kClock);
+  Frame();
+  EXPECT_TRUE(Sounding("ring"));
+  EXPECT_TRUE(heard.empty());
+  prop.GetComponent<Clock>()->OnContactEnter(TouchBy(Toucher("Foot.R", "Bone")));
+  Frames(2);
+  EXPECT_FALSE(Sounding("ring"));
+}
+
+}  // namespace
+}  // namespace game::testing
