@@ -4,7 +4,8 @@
 # GL tests draw with Mesa's softpipe (llvmpipe crashes under qemu 7.2) in
 # SDL's offscreen driver. Then plays every level script on both CPUs and
 # compares the traces (scripts/compare_traces.py).
-# Usage: scripts/arm64.sh [x86-64 ragnap to compare with]   (JOBS=N limits the build)
+# Usage: scripts/arm64.sh [x86-64 ragnap to compare with]   (JOBS=N limits the build and the suite;
+#        ARM64_SKIP_PIXEL_TESTS=1 leaves out the slow drawn-pixel GL tests, as CI does)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,6 +42,21 @@ skip='GoldenTrace\.'
 echo "arm64: skipping $(ctest --preset arm64 -N -R "$skip" | grep -c 'Test *#') tests matching '$skip':" \
   "the golden traces are x86-64's and floating point differs on arm64;" \
   "scripts/compare_traces.py checks outcomes, panels and final states against x86-64 instead"
+# ARM64_SKIP_PIXEL_TESTS=1 (CI, on 2 cores) leaves out the tests that read
+# back drawn pixels: under qemu, Mesa's softpipe is emulated instruction by
+# instruction (one of them takes two minutes), and what they check is drawn
+# from the same C++ on x86-64. The window, context and float-target tests run.
+if [ "${ARM64_SKIP_PIXEL_TESTS:-0}" = 1 ]; then
+  pixels='render\.GlScene\.(BackgroundFillsTheEmptySky|LitBoxShowsItsColourWhereItProjects|SunShadowFallsUnderTheBox'
+  pixels+='|EmissionKeywordAddsTheEmissionColour|SeeThroughColourBlendsWithWhatIsBehind|HalfTransparentPanelHalvesWhatIsBehind'
+  pixels+='|TextLabelDrawsInsideItsRectOnly|WorldSpaceItemsSitWhereTheCanvasIs|OnGuiTextureLandsInItsScreenRect'
+  pixels+='|EveryShapeLineAndPuffShowsItsColourFacingTheCamera|ScreenshotFileHoldsTheFrameTopRowFirst)$'
+  pixels+='|game_effects\.SnowPaintGl\.|ui\.UiOnScreen\.|render\.SdlAppTest\.ScreenshotRunWritesTheLastFrame$'
+  echo "arm64: skipping $(ctest --preset arm64 -N -R "$pixels" | grep -c 'Test *#') drawn-pixel GL tests" \
+    "(ARM64_SKIP_PIXEL_TESTS=1): softpipe under qemu is too slow for CI's time; the ci step draws them on x86-64:"
+  ctest --preset arm64 -N -R "$pixels" | sed -n 's/^ *Test *#[0-9]*: /arm64:   skipped /p'
+  skip+="|$pixels"
+fi
 # The suite's verdict waits until the traces are compared too.
 suite=0
 ctest --preset arm64 -j "${JOBS:-$(nproc)}" -E "$skip" >build/arm64/ctest.log 2>&1 || suite=$?
