@@ -4,7 +4,8 @@
 # GL tests draw with Mesa's softpipe (llvmpipe crashes under qemu 7.2) in
 # SDL's offscreen driver. Then plays every level script on both CPUs and
 # compares the traces (scripts/compare_traces.py).
-# Usage: scripts/arm64.sh [x86-64 ragnap to compare with]   (JOBS=N limits the build)
+# Usage: scripts/arm64.sh [x86-64 ragnap to compare with]   (JOBS=N limits the build and the suite;
+#        ARM64_SKIP_PIXEL_TESTS=1 leaves out the slow drawn-pixel GL tests, as CI does)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,16 +34,50 @@ cmake --build --preset arm64 -j "${JOBS:-$(nproc)}"
 # No display: the hidden GL windows of the tests use SDL's offscreen driver (EGL).
 export GALLIUM_DRIVER=softpipe
 unset DISPLAY WAYLAND_DISPLAY
+# The golden traces (tests/levels/golden) are recorded on x86-64: arm64's
+# fused multiply-adds (and its libm) round differently, so the dumped poses
+# drift in the last digits and those tests cannot hold here. They are skipped
+# by name; the trace comparison below checks what must agree on both CPUs.
+skip='GoldenTrace\.'
+echo "arm64: skipping $(ctest --preset arm64 -N -R "$skip" | grep -c 'Test *#') tests matching '$skip':" \
+  "the golden traces are x86-64's and floating point differs on arm64;" \
+  "scripts/compare_traces.py checks outcomes, panels and final states against x86-64 instead"
+# The pizza level's steady-frame count drags a hand for 300 frames; on arm64
+# that hand's path (rounded differently) reaches the pizza inside the counted
+# frames, so the level is won there and the win's analytics line allocates:
+# the same gap as the balloon level's, listed in tests/frame_cost. It runs on x86-64.
+pizza='frame_cost\.Catalogue/SteadyFrames\.AllocateNothingWhileDraggingOrResting/pizza( |$)'
+echo "arm64: skipping frame_cost ... SteadyFrames ... /pizza: on arm64 the dragged hand wins the level inside" \
+  "the counted frames and the win allocates (as balloon's end does); it runs on x86-64"
+skip+="|$pizza"
+# ARM64_SKIP_PIXEL_TESTS=1 (CI, on 2 cores) leaves out the tests that read
+# back drawn pixels: under qemu, Mesa's softpipe is emulated instruction by
+# instruction (one of them takes two minutes), and what they check is drawn
+# from the same C++ on x86-64. The window, context and float-target tests run.
+if [ "${ARM64_SKIP_PIXEL_TESTS:-0}" = 1 ]; then
+  pixels='render\.GlScene\.(BackgroundFillsTheEmptySky|LitBoxShowsItsColourWhereItProjects|SunShadowFallsUnderTheBox'
+  pixels+='|EmissionKeywordAddsTheEmissionColour|SeeThroughColourBlendsWithWhatIsBehind|HalfTransparentPanelHalvesWhatIsBehind'
+  pixels+='|TextLabelDrawsInsideItsRectOnly|WorldSpaceItemsSitWhereTheCanvasIs|OnGuiTextureLandsInItsScreenRect'
+  pixels+='|EveryShapeLineAndPuffShowsItsColourFacingTheCamera|ScreenshotFileHoldsTheFrameTopRowFirst)$'
+  pixels+='|game_effects\.SnowPaintGl\.|ui\.UiOnScreen\.|render\.SdlAppTest\.ScreenshotRunWritesTheLastFrame$'
+  echo "arm64: skipping $(ctest --preset arm64 -N -R "$pixels" | grep -c 'Test *#') drawn-pixel GL tests" \
+    "(ARM64_SKIP_PIXEL_TESTS=1): softpipe under qemu is too slow for CI's time; the ci step draws them on x86-64:"
+  ctest --preset arm64 -N -R "$pixels" | sed -n 's/^ *Test *#[0-9]*: /arm64:   skipped /p'
+  skip+="|$pixels"
+fi
 # The suite's verdict waits until the traces are compared too.
 suite=0
-ctest --preset arm64 -j "${JOBS:-$(nproc)}" >build/arm64/ctest.log 2>&1 || suite=$?
+ctest --preset arm64 -j "${JOBS:-$(nproc)}" -E "$skip" >build/arm64/ctest.log 2>&1 || suite=$?
 sed -n '/tests passed/,$p' build/arm64/ctest.log
 result=$(grep -E "tests passed" build/arm64/ctest.log || true)
 echo "arm64 suite (qemu-aarch64): ${result:-no result line (see build/arm64/ctest.log)}"
 
 traces=0
 x86="${1:-build/debug/app/ragnap}"
-if [ -x "$x86" ]; then
+if [ -n "${1:-}" ] && [ ! -x "$x86" ]; then
+  echo "arm64: no x86-64 ragnap at $x86 to compare the traces with" >&2
+  traces=1
+elif [ -x "$x86" ]; then
   python3 scripts/compare_traces.py --x86 "$x86" --arm64 build/arm64/app/ragnap tests/levels/*.json || traces=$?
 else
   echo "arm64: no x86-64 ragnap at $x86; traces not compared"

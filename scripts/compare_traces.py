@@ -6,9 +6,11 @@ drift apart. Exits 1 when a script's outcomes or exit code differ (a level
 that wins on one CPU and not on the other); rounding differences alone are
 reported, not failed.
 
-Usage: scripts/compare_traces.py --x86 BIN --arm64 BIN [--emulator "qemu-aarch64 -L /"] SCRIPT...
+Usage: scripts/compare_traces.py --x86 BIN --arm64 BIN [--emulator "qemu-aarch64 -L /"] [--jobs N] SCRIPT...
+(--jobs: scripts played at once, one per core by default; the report keeps the scripts' order)
 """
 import argparse
+import concurrent.futures
 import json
 import math
 import os
@@ -42,36 +44,44 @@ def dump_drift(a, b):
     return worst
 
 
+def compare(args, tmp, script):
+    """Plays one script on both builds; returns (report lines, whether it is bad)."""
+    name = os.path.basename(script)
+    code_a, a, out_a = run([args.x86], script, os.path.join(tmp, name + ".x86.jsonl"))
+    code_b, b, out_b = run(shlex.split(args.emulator) + [args.arm64], script, os.path.join(tmp, name + ".arm64.jsonl"))
+    if a == b and code_a == code_b:
+        return [f"traces: {name}: identical ({len(a)} lines, exit {code_a})"], False
+    first = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+    where = (f"line {first + 1} (x86-64 frame {a[first]['frame']} {a[first]['kind']}, "
+             f"arm64 frame {b[first]['frame']} {b[first]['kind']})" if first < min(len(a), len(b))
+             else f"line {first + 1} (one trace ends)")
+    same_outcomes = of_kind(a, {"outcome", "panel", "level"}) == of_kind(b, {"outcome", "panel", "level"})
+    same_final = of_kind(a, {"final"}) == of_kind(b, {"final"})
+    report = [f"traces: {name}: differ from {where}; lines {len(a)} vs {len(b)}; exit {code_a} vs {code_b}; "
+              f"outcomes/panels/levels {'same' if same_outcomes else 'DIFFER'}; final state "
+              f"{'same' if same_final else 'differs'}; dumped poses drift up to {dump_drift(a, b):.4f} units"]
+    bad = not same_outcomes or code_a != code_b
+    if bad:
+        for label, out in (("x86-64", out_a), ("arm64", out_b)):
+            tail = out.strip().splitlines()[-3:]
+            report.append(f"  {label}: " + " | ".join(tail))
+    return report, bad
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--x86", required=True)
     parser.add_argument("--arm64", required=True)
     parser.add_argument("--emulator", default="qemu-aarch64 -L /")
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     parser.add_argument("scripts", nargs="+")
     args = parser.parse_args()
     bad = 0
-    with tempfile.TemporaryDirectory() as tmp:
-        for script in args.scripts:
-            name = os.path.basename(script)
-            code_a, a, out_a = run([args.x86], script, os.path.join(tmp, name + ".x86.jsonl"))
-            code_b, b, out_b = run(shlex.split(args.emulator) + [args.arm64], script, os.path.join(tmp, name + ".arm64.jsonl"))
-            if a == b and code_a == code_b:
-                print(f"traces: {name}: identical ({len(a)} lines, exit {code_a})")
-                continue
-            first = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
-            where = (f"line {first + 1} (x86-64 frame {a[first]['frame']} {a[first]['kind']}, "
-                     f"arm64 frame {b[first]['frame']} {b[first]['kind']})" if first < min(len(a), len(b))
-                     else f"line {first + 1} (one trace ends)")
-            same_outcomes = of_kind(a, {"outcome", "panel", "level"}) == of_kind(b, {"outcome", "panel", "level"})
-            same_final = of_kind(a, {"final"}) == of_kind(b, {"final"})
-            print(f"traces: {name}: differ from {where}; lines {len(a)} vs {len(b)}; exit {code_a} vs {code_b}; "
-                  f"outcomes/panels/levels {'same' if same_outcomes else 'DIFFER'}; final state "
-                  f"{'same' if same_final else 'differs'}; dumped poses drift up to {dump_drift(a, b):.4f} units")
-            if not same_outcomes or code_a != code_b:
-                bad += 1
-                for label, out in (("x86-64", out_a), ("arm64", out_b)):
-                    tail = out.strip().splitlines()[-3:]
-                    print(f"  {label}: " + " | ".join(tail))
+    with tempfile.TemporaryDirectory() as tmp, concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
+        for report, failed in pool.map(lambda script: compare(args, tmp, script), args.scripts):
+            print("\n".join(report), flush=True)
+            bad += failed
+    print(f"traces: {len(args.scripts)} scripts compared, {bad} with different outcomes or exit codes")
     return 1 if bad else 0
 
 

@@ -11,6 +11,7 @@ namespace engine::MeshShapes {
 namespace {
 
 using mesh_building::AddVertex;
+using mesh_building::DropDegenerate;
 using mesh_building::OrientOutward;
 
 void Quad(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) { m.indices.insert(m.indices.end(), {a, b, c, a, c, d}); }
@@ -67,14 +68,8 @@ MeshData RoundedBox(glm::vec3 size, float radius, int segments) {
       }
     }
   }
-  // Degenerate slivers where grid lines meet at a corner add nothing visible;
-  // drop the zero-area ones so the mesh stays clean.
-  std::vector<uint32_t> kept;
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
-    if (glm::length(glm::cross(b - a, c - a)) > 1e-10f) kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
-  }
-  m.indices = std::move(kept);
+  // Degenerate slivers where grid lines meet at a corner add nothing visible.
+  DropDegenerate(m);
   OrientOutward(m);
   return m;
 }
@@ -119,12 +114,8 @@ MeshData Lathe(const std::vector<glm::vec2>& profile, int sides) {
       }
     }
   }
-  std::vector<uint32_t> kept;
-  for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-    const glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
-    if (glm::length(glm::cross(b - a, c - a)) > 1e-10f) kept.insert(kept.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
-  }
-  m.indices = std::move(kept);
+  // The rings at radius 0 (a pole) make half of their quads' triangles empty.
+  DropDegenerate(m);
   OrientOutward(m);
   return m;
 }

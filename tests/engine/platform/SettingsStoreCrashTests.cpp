@@ -11,6 +11,7 @@
 #include "engine/platform/SettingsStore.h"
 
 #include "engine/platform/Log.h"
+#include "tests/engine/platform/EmulatedCommand.h"
 #include "tests/engine/platform/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -103,15 +104,8 @@ WriterReport RunAndKill(const std::filesystem::path& file, int lifeMicroseconds,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  // A cross build's writer runs under the same emulator as the tests
-  // (RAGNAP_TEST_EMULATOR: its words joined by '|'); nothing starts it by itself.
-  std::vector<std::string> words;
-  for (std::string_view rest = RAGNAP_TEST_EMULATOR; !rest.empty();) {
-    const size_t bar = std::min(rest.find('|'), rest.size());
-    words.emplace_back(rest.substr(0, bar));
-    rest.remove_prefix(std::min(bar + 1, rest.size()));
-  }
-  words.push_back(writerBinary.string());
+  // A cross build's writer runs under the same emulator as the tests.
+  std::vector<std::string> words = EmulatedCommand(writerBinary.string());
   words.push_back(file.string());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());

@@ -3,6 +3,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/content/TypeRegistry.h"
+#include "engine/render/MeshBuilding.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 #include "engine/render/ShapeMesh.h"
@@ -93,6 +94,23 @@ TEST(MeshShapes, CylinderLatheAndTorusHaveTheirSizesAndOutwardFaces) {
     const glm::vec3 centre = glm::normalize(glm::vec3(p.x, 0.0f, p.z)) * 0.5f;
     EXPECT_GT(glm::dot(torus.normals[i], p - centre), 0.09f);
   }
+}
+
+// The builders' clean-up of empty faces must not depend on how the CPU
+// rounds: (0.3, 0.6, 2.1) is three times (0.1, 0.2, 0.7) only up to float
+// rounding, so that face's cross product is about 3e-8 rather than 0, as a
+// pole face's is on arm64, where multiply-adds are fused.
+TEST(MeshBuilding, FacesWithoutAreaAreDroppedWhateverTheRounding) {
+  MeshData m;
+  for (const glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(0.1f, 0.2f, 0.7f), glm::vec3(0.3f, 0.6f, 2.1f),
+                            glm::vec3(1e-3f, 0, 0), glm::vec3(0, 1e-3f, 0)}) {
+    mesh_building::AddVertex(m, p, {0, 0, 1}, {0, 0});
+  }
+  m.indices = {0, 1, 2,  // on a line, up to rounding
+               0, 1, 1,  // two corners at one point
+               0, 3, 4};  // small, but a real face
+  mesh_building::DropDegenerate(m);
+  EXPECT_EQ(m.indices, (std::vector<uint32_t>{0, 3, 4}));
 }
 
 TEST(ShapeMesh, GivesItsRendererTheShapeAndSharesIdenticalOnes) {

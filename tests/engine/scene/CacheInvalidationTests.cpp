@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -26,6 +28,20 @@ glm::mat4 ChainMatrix(const Transform& t) {
 
 glm::quat ChainRotation(const Transform& t) {
   return t.Parent() ? glm::normalize(ChainRotation(*t.Parent()) * t.LocalRotation()) : t.LocalRotation();
+}
+
+// The cache and the chain compose the same products, but a compiler may fuse
+// a multiply and an add in one place and not the other (arm64 does), which
+// moves the last bits. A stale cache is off by whole units, far beyond this.
+constexpr float kRoundOff = 1e-5f;
+
+::testing::AssertionResult Near(const float* got, const float* want, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (std::abs(got[i] - want[i]) > kRoundOff * std::max(1.0f, std::abs(want[i]))) {
+      return ::testing::AssertionFailure() << "component " << i << " is " << got[i] << ", the chain gives " << want[i];
+    }
+  }
+  return ::testing::AssertionSuccess();
 }
 
 bool ChainActive(const SceneObject& o) {
@@ -59,9 +75,12 @@ struct Tree {
     for (SceneObject* o : {&c, &a, &b, &other}) {
       const Transform& t = o->GetTransform();
       const glm::mat4 want = ChainMatrix(t);
-      EXPECT_EQ(t.LocalToWorld(), want) << when << ": " << o->Name();
-      EXPECT_EQ(t.Position(), glm::vec3(want[3])) << when << ": " << o->Name();
-      EXPECT_EQ(t.Rotation(), ChainRotation(t)) << when << ": " << o->Name();
+      const glm::mat4 got = t.LocalToWorld();
+      const glm::vec3 position = t.Position(), wantPosition(want[3]);
+      const glm::quat rotation = t.Rotation(), wantRotation = ChainRotation(t);
+      EXPECT_TRUE(Near(&got[0][0], &want[0][0], 16)) << when << ": " << o->Name() << " matrix";
+      EXPECT_TRUE(Near(&position[0], &wantPosition[0], 3)) << when << ": " << o->Name() << " position";
+      EXPECT_TRUE(Near(&rotation[0], &wantRotation[0], 4)) << when << ": " << o->Name() << " rotation";
       EXPECT_EQ(o->ActiveInHierarchy(), ChainActive(*o)) << when << ": " << o->Name();
     }
   }

@@ -18,6 +18,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Utf8.h"
 #include "game/headless/HeadlessRunner.h"
+#include "tests/engine/platform/EmulatedCommand.h"
 #include "tests/engine/platform/TempDir.h"
 
 extern char** environ;
@@ -112,14 +113,21 @@ TEST(TraceFile, IsWrittenLineByLineSoAKilledRunLeavesItsTrace) {
   ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
   const std::string content = RAGNAP_SOURCE_DIR "/content";
   const std::string scriptArg = script.string(), traceArg = trace.string();
-  const char* argv[] = {binary.c_str(), "--headless", "--content", content.c_str(), "--script", scriptArg.c_str(),
-                        "--trace", traceArg.c_str(), nullptr};
+  // A cross build's ragnap runs under the same emulator as the tests.
+  std::vector<std::string> words = EmulatedCommand(binary);
+  for (const std::string& word : {std::string("--headless"), std::string("--content"), content,
+                                  std::string("--script"), scriptArg, std::string("--trace"), traceArg})
+    words.push_back(word);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t pid = -1;
-  ASSERT_EQ(::posix_spawn(&pid, binary.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  ASSERT_EQ(::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0) << argv[0];
 
-  // The start-up lines and the first level's are all written long before the run ends.
+  // The start-up lines and the first level's are all written long before the
+  // run ends (an emulated run takes longer to get there).
   bool sawLevel = false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!sawLevel && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (const std::string& line : Lines(trace)) sawLevel |= line.find("\"kind\":\"level\"") != std::string::npos;
