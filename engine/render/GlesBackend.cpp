@@ -539,6 +539,26 @@ bool GlesBackend::DrawShadowMap(const RenderFrame& frame, glm::mat4& shadowMatri
   return true;
 }
 
+void GlesBackend::DrawBackdrop(const RenderFrame& frame) {
+  State& s = *state_;
+  if (frame.skyColor.w <= 0.0f) return;
+  // Missing shader: the flat clear stays, with one warning.
+  Program* program = s.GetProgram("shaders/sky", {});
+  if (!program) return;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(program->id);
+  glUniform4fv(program->Location("u_bottomColor"), 1, &frame.clearColor.x);
+  glUniform4fv(program->Location("u_topColor"), 1, &frame.skyColor.x);
+  glBindVertexArray(s.blitVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+}
+
 void GlesBackend::DrawScene(const RenderFrame& frame) {
   State& s = *state_;
   ++s.frame;
@@ -555,6 +575,7 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  DrawBackdrop(frame);
 
   const glm::mat4 viewProjection = frame.projection * frame.view;
   glm::mat4 shadowMatrix(1.0f);
@@ -592,6 +613,8 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
       glUniform1f(program->Location("u_shadowStrength"), shadows ? 0.65f : 0.0f);
       glUniform2f(program->Location("u_shadowTexel"), 1.0f / s.shadowMapSize, 1.0f / s.shadowMapSize);
       glUniform1i(program->Location("u_shadowMap"), kShadowUnit);
+      glUniform1i(program->Location("u_occluderCount"), frame.occluderCount);
+      glUniform4fv(program->Location("u_occluders"), RenderFrame::kMaxOccluders, &frame.occluders[0].x);
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
     glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, &draw.model[0][0]);
