@@ -78,6 +78,7 @@
 #include "game/ui/GoalHintDisplay.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/HomeUI.h"
+#include "game/ui/CoinCounter.h"
 #include "game/ui/HudProgress.h"
 #include "game/ui/LevelCompletedUI.h"
 #include "game/ui/LevelFailedUI.h"
@@ -216,6 +217,8 @@ void RegisterGameComponents() {
   registry.Register<GoalHintDisplay>();
   // Outcome feedback.
   registry.Register<FailShake>();
+  // The coin counter's count-up and flying coins.
+  registry.Register<CoinCounter>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
