@@ -180,7 +180,7 @@ CONFETTI = {"name": "Confetti", "euler": [-90, 0, 0],  # its cone opens upwards
 
 
 # A soft puff where a dragged bone lands hard (GrabFeedback moves it there).
-DUST = {"name": "Dust", "euler": [-90, 0, 0],
+DUST = {"name": "LandingDust", "euler": [-90, 0, 0],
         "components": [{"type": "ParticleEffect", "count": 14, "lifetime": 0.6, "speed": 0.7, "size": 0.14,
                         "color": [0.93, 0.88, 0.8, 0.75], "gravityModifier": 0.15, "spread": 85,
                         "playOnAwake": False, "seed": 11}]}
@@ -242,7 +242,7 @@ def build(bar):
              "openEyes": {"ref": path_of("Head") + "/EyesOpen"}, "calmMouth": {"ref": path_of("Head") + "/Mouth"},
              "sadMouth": {"ref": path_of("Head") + "/Frown"}},
             # The held bone glows; a hard landing while dragged puffs dust.
-            {"type": "GrabFeedback", "puff": {"ref": "Dust", "component": "ParticleEffect"}},
+            {"type": "GrabFeedback", "puff": {"ref": "LandingDust", "component": "ParticleEffect"}},
             # Arms dropped upright lie down instead of resting propped on the elbow.
             {"type": "RestPose", "bones": [{"ref": path_of(b), "component": "RigidBody"} for b in RELAXING]},
         ],
