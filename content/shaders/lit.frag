@@ -4,7 +4,7 @@
 precision highp float;
 
 const int kMaxLights = 8;
-const int kMaxOccluders = 24;  // RenderFrame::kMaxOccluders
+const int kMaxOccluders = 16;  // RenderFrame::kMaxOccluders
 
 in vec3 v_worldPosition;
 in vec3 v_normal;
@@ -69,6 +69,8 @@ float BodyOcclusion(vec3 p, vec3 n) {
     vec3 d = u_occluders[i].xyz - p;
     float r = u_occluders[i].w;
     float l2 = max(dot(d, d), 1e-6);
+    // Beyond four radii it adds nothing: most of the screen skips the rest.
+    if (l2 > 16.0 * r * r) continue;
     float l = sqrt(l2);
     float facing = clamp(dot(n, d) / l, 0.0, 1.0);
     float occlusion = facing * min(r * r / l2, 1.0) * (1.0 - smoothstep(2.0 * r, 4.0 * r, l));

@@ -51,7 +51,7 @@ struct ColoredVertex {
 struct RenderFrame {
   /// Bodies that darken what is around and under them (the lit shader's
   /// contact shadow): at most this many, fixed so a frame allocates nothing.
-  static constexpr int kMaxOccluders = 24;
+  static constexpr int kMaxOccluders = 16;
 
   glm::ivec2 viewportSize{1080, 1920};
   /// The bottom of the backdrop; `skyColor` is its top (a vertical gradient

@@ -94,8 +94,9 @@ void AddParticles(const ParticleEffect& effect, glm::vec3 right, glm::vec3 up, s
 
 // Bodies and props, not rooms: a mesh whose world box is between these sizes
 // on its longest side darkens what lies around it. Floors, walls and beds are
-// bigger; eyes and buttons smaller and not worth a slot.
-constexpr float kOccluderMinSize = 0.08f;
+// bigger; eyes, buttons, wrists and hands smaller and not worth a slot (each
+// slot costs every lit pixel near it a few instructions).
+constexpr float kOccluderMinSize = 0.14f;
 constexpr float kOccluderMaxSize = 0.9f;
 
 /// A soft contact shadow for the mesh: a sphere the size of its world box,
