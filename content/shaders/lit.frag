@@ -38,6 +38,8 @@ uniform vec2 u_shadowTexel;
 // Bodies and props as spheres (xyz centre, w radius): a soft contact shadow.
 uniform int u_occluderCount;
 uniform vec4 u_occluders[kMaxOccluders];
+// A sphere (xyz, radius w) holding every occluder's reach.
+uniform vec4 u_occluderBounds;
 
 out vec4 fragColor;
 
@@ -64,6 +66,8 @@ float SunVisibility(vec3 n, vec3 toSun) {
 // body's own surface faces away from its centre and is left alone.
 float BodyOcclusion(vec3 p, vec3 n) {
   float open = 1.0;
+  vec3 fromBounds = p - u_occluderBounds.xyz;
+  if (u_occluderCount == 0 || dot(fromBounds, fromBounds) > u_occluderBounds.w * u_occluderBounds.w) return open;
   for (int i = 0; i < kMaxOccluders; ++i) {
     if (i >= u_occluderCount) break;
     vec3 d = u_occluders[i].xyz - p;

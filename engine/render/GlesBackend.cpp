@@ -545,9 +545,11 @@ void GlesBackend::DrawBackdrop(const RenderFrame& frame) {
   // Missing shader: the flat clear stays, with one warning.
   Program* program = s.GetProgram("shaders/sky", {});
   if (!program) return;
-  glDisable(GL_DEPTH_TEST);
+  // Depth tested (LEQUAL) against the cleared far plane, never written.
+  glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
   glUseProgram(program->id);
   glUniform4fv(program->Location("u_bottomColor"), 1, &frame.clearColor.x);
   glUniform4fv(program->Location("u_topColor"), 1, &frame.skyColor.x);
@@ -555,7 +557,6 @@ void GlesBackend::DrawBackdrop(const RenderFrame& frame) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
 }
 
@@ -575,7 +576,6 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  DrawBackdrop(frame);
 
   const glm::mat4 viewProjection = frame.projection * frame.view;
   glm::mat4 shadowMatrix(1.0f);
@@ -592,6 +592,19 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
     const LightData& l = frame.lights[static_cast<size_t>(i)];
     lightVector[static_cast<size_t>(i)] = l.directional ? glm::vec4(l.direction, 0.0f) : glm::vec4(l.position, 1.0f);
     lightColor[static_cast<size_t>(i)] = glm::vec4(l.color, l.range);
+  }
+
+  // One sphere around every occluder's reach (four radii): pixels outside it
+  // skip the contact shadow with a single test.
+  glm::vec4 occluderBounds(0.0f);
+  if (frame.occluderCount > 0) {
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < frame.occluderCount; ++i) {
+      const glm::vec4& o = frame.occluders[static_cast<size_t>(i)];
+      lo = glm::min(lo, glm::vec3(o) - glm::vec3(4.0f * o.w));
+      hi = glm::max(hi, glm::vec3(o) + glm::vec3(4.0f * o.w));
+    }
+    occluderBounds = glm::vec4(0.5f * (lo + hi), 0.5f * glm::length(hi - lo));
   }
 
   const auto drawMesh = [&](const MeshDraw& draw) {
@@ -615,6 +628,7 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
       glUniform1i(program->Location("u_shadowMap"), kShadowUnit);
       glUniform1i(program->Location("u_occluderCount"), frame.occluderCount);
       glUniform4fv(program->Location("u_occluders"), RenderFrame::kMaxOccluders, &frame.occluders[0].x);
+      glUniform4fv(program->Location("u_occluderBounds"), 1, &occluderBounds.x);
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
     glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, &draw.model[0][0]);
@@ -635,6 +649,9 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
       drawMesh(draw);
     }
   }
+  // After the opaque meshes, at the far plane: only the pixels they left
+  // empty are shaded (early depth test), before anything see-through.
+  DrawBackdrop(frame);
   if (!transparent.empty()) {
     // Back to front by the object's origin: enough for a few props.
     std::stable_sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {
