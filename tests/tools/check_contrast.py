@@ -148,7 +148,8 @@ def walk(node, path, rect, active, drawn, labels, content, depth=0):
         if colour[3] > 0:
             drawn.append((here, rect, rgb, colour[3]))
     label = component(node, "TextLabel")
-    if label is not None and label.get("text", "x") != "":
+    # Labels filled in at run time (the goal hint) are checked all the same.
+    if label is not None:
         labels.append((here, rect, tuple(label.get("color", [1, 1, 1, 1])[:3]), list(drawn), label.get("text", "")))
     for child in node.get("children", []):
         walk(child, here, rect, active, drawn, labels, content, depth + 1)
