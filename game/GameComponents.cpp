@@ -80,6 +80,7 @@
 #include "game/ui/GoalHintDisplay.h"
 #include "game/ui/HapticManager.h"
 #include "game/ui/HomeUI.h"
+#include "game/ui/CoinCounter.h"
 #include "game/ui/HudProgress.h"
 #include "game/ui/LevelCompletedUI.h"
 #include "game/ui/LevelFailedUI.h"
@@ -230,6 +231,8 @@ void RegisterGameComponents() {
   // Sound.
   registry.Register<SoundManager>();
   registry.Register<BoneThump>();
+  // The coin counter's count-up and flying coins.
+  registry.Register<CoinCounter>();
   AdvertOverlay::Register();
   RegisterCharacterComponents();
   RegisterUiActions();

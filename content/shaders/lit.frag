@@ -4,6 +4,7 @@
 precision highp float;
 
 const int kMaxLights = 8;
+const int kMaxOccluders = 16;  // RenderFrame::kMaxOccluders
 
 in vec3 v_worldPosition;
 in vec3 v_normal;
@@ -34,6 +35,12 @@ uniform float u_shadowStrength;
 uniform highp sampler2DShadow u_shadowMap;
 uniform vec2 u_shadowTexel;
 
+// Bodies and props as spheres (xyz centre, w radius): a soft contact shadow.
+uniform int u_occluderCount;
+uniform vec4 u_occluders[kMaxOccluders];
+// A sphere (xyz, radius w) holding every occluder's reach.
+uniform vec4 u_occluderBounds;
+
 out vec4 fragColor;
 
 // How much of the first sun reaches this point, 0..1: a 3 x 3 grid of
@@ -51,6 +58,29 @@ float SunVisibility(vec3 n, vec3 toSun) {
     }
   }
   return mix(1.0, lit / 9.0, u_shadowStrength);
+}
+
+// How much light the nearby bodies leave this point, 0..1: each sphere's
+// analytic occlusion (its solid angle, weighted by how squarely it faces the
+// surface), faded out by four radii so the darkening stays local. A convex
+// body's own surface faces away from its centre and is left alone.
+float BodyOcclusion(vec3 p, vec3 n) {
+  float open = 1.0;
+  vec3 fromBounds = p - u_occluderBounds.xyz;
+  if (u_occluderCount == 0 || dot(fromBounds, fromBounds) > u_occluderBounds.w * u_occluderBounds.w) return open;
+  for (int i = 0; i < kMaxOccluders; ++i) {
+    if (i >= u_occluderCount) break;
+    vec3 d = u_occluders[i].xyz - p;
+    float r = u_occluders[i].w;
+    float l2 = max(dot(d, d), 1e-6);
+    // Beyond four radii it adds nothing: most of the screen skips the rest.
+    if (l2 > 16.0 * r * r) continue;
+    float l = sqrt(l2);
+    float facing = clamp(dot(n, d) / l, 0.0, 1.0);
+    float occlusion = facing * min(r * r / l2, 1.0) * (1.0 - smoothstep(2.0 * r, 4.0 * r, l));
+    open *= 1.0 - 0.75 * occlusion;
+  }
+  return open;
 }
 
 void main() {
@@ -85,6 +115,9 @@ void main() {
     light += u_lightColor[i].rgb * (0.65 * wrapped * attenuation);
   }
 
+  // The contact shadow takes most of the ambient and some of the sun, so it
+  // reads in the sunlit floor as well as in the shade.
+  light *= mix(1.0, BodyOcclusion(v_worldPosition, n), 0.85);
   vec3 color = albedo.rgb * light;
   float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
   color += rim * 0.18 * (u_ambient + albedo.rgb * 0.5);

@@ -14,6 +14,7 @@ void Camera::Reflect(FieldVisitor& visitor) {
   visitor.Visit("nearClip", nearClip);
   visitor.Visit("farClip", farClip);
   visitor.Visit("backgroundColor", backgroundColor);
+  visitor.Visit("skyColor", skyColor);
 }
 
 Camera* Camera::Main(Scene& scene) {

@@ -18,8 +18,11 @@ class Camera final : public Component {
   float fieldOfView = 60.0f;
   float nearClip = 0.1f;
   float farClip = 200.0f;
-  /// What the frame is cleared to.
+  /// What the frame is cleared to: the bottom of the backdrop.
   glm::vec4 backgroundColor{0.80f, 0.90f, 0.98f, 1.0f};
+  /// The top of the backdrop, blended down into `backgroundColor`; alpha 0
+  /// (the default) leaves the backdrop flat.
+  glm::vec4 skyColor{0.0f};
 
   void Reflect(FieldVisitor& visitor) override;
 

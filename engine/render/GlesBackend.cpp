@@ -539,6 +539,27 @@ bool GlesBackend::DrawShadowMap(const RenderFrame& frame, glm::mat4& shadowMatri
   return true;
 }
 
+void GlesBackend::DrawBackdrop(const RenderFrame& frame) {
+  State& s = *state_;
+  if (frame.skyColor.w <= 0.0f) return;
+  // Missing shader: the flat clear stays, with one warning.
+  Program* program = s.GetProgram("shaders/sky", {});
+  if (!program) return;
+  // Depth tested (LEQUAL) against the cleared far plane, never written.
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(program->id);
+  glUniform4fv(program->Location("u_bottomColor"), 1, &frame.clearColor.x);
+  glUniform4fv(program->Location("u_topColor"), 1, &frame.skyColor.x);
+  glBindVertexArray(s.blitVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+}
+
 void GlesBackend::DrawScene(const RenderFrame& frame) {
   State& s = *state_;
   ++s.frame;
@@ -573,6 +594,19 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
     lightColor[static_cast<size_t>(i)] = glm::vec4(l.color, l.range);
   }
 
+  // One sphere around every occluder's reach (four radii): pixels outside it
+  // skip the contact shadow with a single test.
+  glm::vec4 occluderBounds(0.0f);
+  if (frame.occluderCount > 0) {
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < frame.occluderCount; ++i) {
+      const glm::vec4& o = frame.occluders[static_cast<size_t>(i)];
+      lo = glm::min(lo, glm::vec3(o) - glm::vec3(4.0f * o.w));
+      hi = glm::max(hi, glm::vec3(o) + glm::vec3(4.0f * o.w));
+    }
+    occluderBounds = glm::vec4(0.5f * (lo + hi), 0.5f * glm::length(hi - lo));
+  }
+
   const auto drawMesh = [&](const MeshDraw& draw) {
     const Material& material = *draw.material;
     Program* program = s.GetProgram(material.Shader(), material.Keywords());
@@ -592,6 +626,9 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
       glUniform1f(program->Location("u_shadowStrength"), shadows ? 0.65f : 0.0f);
       glUniform2f(program->Location("u_shadowTexel"), 1.0f / s.shadowMapSize, 1.0f / s.shadowMapSize);
       glUniform1i(program->Location("u_shadowMap"), kShadowUnit);
+      glUniform1i(program->Location("u_occluderCount"), frame.occluderCount);
+      glUniform4fv(program->Location("u_occluders"), RenderFrame::kMaxOccluders, &frame.occluders[0].x);
+      glUniform4fv(program->Location("u_occluderBounds"), 1, &occluderBounds.x);
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
     glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, &draw.model[0][0]);
@@ -612,6 +649,9 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
       drawMesh(draw);
     }
   }
+  // After the opaque meshes, at the far plane: only the pixels they left
+  // empty are shaded (early depth test), before anything see-through.
+  DrawBackdrop(frame);
   if (!transparent.empty()) {
     // Back to front by the object's origin: enough for a few props.
     std::stable_sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {

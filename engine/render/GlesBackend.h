@@ -43,6 +43,9 @@ class GlesBackend final : public RenderBackend {
   GlesBackend();
   /// Renders the first sun's shadow map; false when nothing casts this frame.
   bool DrawShadowMap(const RenderFrame& frame, glm::mat4& shadowMatrix);
+  /// The gradient behind everything (when the frame has a sky), drawn after
+  /// the opaque meshes where they left the far plane showing.
+  void DrawBackdrop(const RenderFrame& frame);
   std::unique_ptr<State> state_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderTexture.h"
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
@@ -48,8 +49,15 @@ struct ColoredVertex {
 
 /// Everything a backend needs to draw one frame of the 3D scene.
 struct RenderFrame {
+  /// Bodies that darken what is around and under them (the lit shader's
+  /// contact shadow): at most this many, fixed so a frame allocates nothing.
+  static constexpr int kMaxOccluders = 16;
+
   glm::ivec2 viewportSize{1080, 1920};
+  /// The bottom of the backdrop; `skyColor` is its top (a vertical gradient
+  /// behind everything). A sky alpha of 0 clears flat to `clearColor`.
   glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  glm::vec4 skyColor{0.0f};
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
   glm::vec3 cameraPosition{0.0f};
@@ -61,6 +69,10 @@ struct RenderFrame {
   std::vector<MeshDraw> meshes;
   /// Triangles, three vertices each.
   std::vector<ColoredVertex> effectTriangles;
+  /// Spheres (xyz centre, w radius, world space) standing for the small
+  /// opaque meshes: the first `occluderCount` are used.
+  std::array<glm::vec4, kMaxOccluders> occluders{};
+  int occluderCount = 0;
 };
 
 /// An immediate-mode texture drawn over everything, in window pixels.

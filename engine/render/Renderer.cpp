@@ -92,6 +92,25 @@ void AddParticles(const ParticleEffect& effect, glm::vec3 right, glm::vec3 up, s
   }
 }
 
+// Bodies and props, not rooms: a mesh whose world box is between these sizes
+// on its longest side darkens what lies around it. Floors, walls and beds are
+// bigger; eyes, buttons, wrists and hands smaller and not worth a slot (each
+// slot costs every lit pixel near it a few instructions).
+constexpr float kOccluderMinSize = 0.14f;
+constexpr float kOccluderMaxSize = 0.9f;
+
+/// A soft contact shadow for the mesh: a sphere the size of its world box,
+/// which the lit shader treats as an ambient occluder.
+void AddOccluder(const MeshDraw& draw, RenderFrame& f) {
+  if (f.occluderCount >= RenderFrame::kMaxOccluders) return;
+  if (draw.material->transparent || draw.tint.w < 1.0f) return;
+  const glm::vec3 extent = draw.boundsMax - draw.boundsMin;
+  const float longest = std::max({extent.x, extent.y, extent.z});
+  if (longest < kOccluderMinSize || longest > kOccluderMaxSize) return;
+  const float radius = (extent.x + extent.y + extent.z) / 6.0f;
+  f.occluders[static_cast<size_t>(f.occluderCount++)] = glm::vec4(0.5f * (draw.boundsMin + draw.boundsMax), radius);
+}
+
 }  // namespace
 
 void Renderer::Collect(Camera* camera) {
@@ -99,12 +118,14 @@ void Renderer::Collect(Camera* camera) {
   f.viewportSize = FramebufferSize();
   f.lights.clear();
   f.meshes.clear();
+  f.occluderCount = 0;
   f.effectTriangles.clear();
   if (camera) {
     f.view = camera->ViewMatrix();
     f.projection = camera->ProjectionMatrix();
     f.cameraPosition = camera->GetTransform().Position();
     f.clearColor = camera->backgroundColor;
+    f.skyColor = camera->skyColor;
   } else {
     // No camera: an eye at the origin looking along +Z, like a default camera.
     f.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f));
@@ -113,6 +134,7 @@ void Renderer::Collect(Camera* camera) {
                                     0.1f, 200.0f);
     f.cameraPosition = glm::vec3(0.0f);
     f.clearColor = backgroundColor;
+    f.skyColor = glm::vec4(0.0f);
   }
   f.ambient = glm::vec3(ambientColor) * std::max(ambientIntensity, 0.0f);
 
@@ -147,6 +169,7 @@ void Renderer::Collect(Camera* camera) {
       draw.boundsMax = glm::max(draw.boundsMax, world);
     }
     f.meshes.push_back(draw);
+    AddOccluder(draw, f);
   }
   for (const EffectSource& source : effects_) {
     const Component* c = source.Get();
@@ -164,7 +187,7 @@ void Renderer::Collect(Camera* camera) {
 }
 
 void Renderer::Render() {
-  if (!collectWithoutPixels_ && !backend_->DrawsPixels()) return;
+  if (!Collects()) return;
   Collect(Camera::Main(scene_));
   backend_->DrawScene(frame_);
 }

@@ -71,6 +71,9 @@ class Renderer final : public SceneSystem {
   /// at all (headless runs, where nobody sees it). On by default, so that
   /// property tests on the null backend see every frame.
   void SetCollectWithoutPixels(bool collect) { collectWithoutPixels_ = collect; }
+  /// Whether the 3D scene is collected each frame: purely visual game code
+  /// (highlights, puffs) skips its work when it is not.
+  bool Collects() const { return collectWithoutPixels_ || backend_->DrawsPixels(); }
 
   /// Every camera, in creation order, live or not (Camera::Main reads this).
   const std::vector<Camera*>& Cameras() const { return cameras_; }

@@ -7,6 +7,9 @@
 #include "game/character/PoseDataCreator.h"
 #include "game/character/PoseHandler.h"
 #include "game/character/RestPose.h"
+#include "game/effects/GrabFeedback.h"
+#include "game/effects/LimbThump.h"
+#include "game/effects/SleeperFace.h"
 #include "game/effects/WinBurst.h"
 #include "game/input/RaiseHelper.h"
 #include "game/input/Tutorial.h"
@@ -21,8 +24,11 @@ void RegisterCharacterComponents() {
   registry.Register<PhysicUpdateSolver>();
   registry.Register<Emoji>();
   registry.Register<RestPose>();
-  // The sleeper template carries its win burst.
+  // The sleeper template carries its win burst, its face and its grab feedback.
   registry.Register<WinBurst>();
+  registry.Register<SleeperFace>();
+  registry.Register<GrabFeedback>();
+  registry.Register<LimbThump>();
   registry.Register<Tutorial>();
   registry.Register<RaiseHelper>();
 }

@@ -1,6 +1,7 @@
 #include "game/effects/WinBurst.h"
 
 #include "engine/content/FieldVisitor.h"
+#include "game/effects/ParticleBurst.h"
 
 namespace game {
 
@@ -14,8 +15,8 @@ void WinBurst::Update() {
   if (watch.Poll() != OutcomeWatch::Change::Completed) return;
   engine::ParticleEffect* effect = burst.Get();
   if (!effect) return;
-  if (engine::Transform* at = anchor.Get()) effect->GetTransform().SetPosition(at->Position() + offset);
-  effect->Play();
+  const engine::Transform* at = anchor.Get();
+  ParticleBurst::At(*effect, at ? at->Position() + offset : effect->GetTransform().Position());
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/core/Coin.h"
 #include "game/core/GameManager.h"
 #include "game/ui/ChestFill.h"
+#include "game/ui/CoinCounter.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/PopupBonus.h"
 #include "game/ui/ProgressSlide.h"
@@ -20,6 +21,7 @@ void HudProgress::Reflect(engine::FieldVisitor& v) {
   v.Visit("popupBonus", popupBonus);
   v.Visit("bonusGroup", bonusGroup);
   v.Visit("bonusSeconds", bonusSeconds);
+  v.Visit("coinCounter", coinCounter);
 }
 
 int HudProgress::ChestStage(int won) { return won <= 0 ? 0 : (won - 1) % kChestStages + 1; }
@@ -49,8 +51,10 @@ void HudProgress::Update() {
 
 void HudProgress::Apply(bool levelChanged) {
   const GameManager& game = *GameManager::instance;
-  if (gameUI) {
-    gameUI->SetLevelCountText("Level " + std::to_string(game.currentLevelIndex + 1));
+  if (gameUI) gameUI->SetLevelCountText("Level " + std::to_string(game.currentLevelIndex + 1));
+  if (coinCounter) {
+    coinCounter->CountTo(shownCoins_);
+  } else if (gameUI) {
     gameUI->SetCoinText(std::to_string(shownCoins_));
   }
   if (!levelChanged) return;

@@ -9,6 +9,7 @@
 namespace game {
 
 class ChestFill;
+class CoinCounter;
 class GameUI;
 class PopupBonus;
 class ProgressSlide;
@@ -36,6 +37,8 @@ class HudProgress : public engine::Behaviour {
   engine::Ref<engine::FadeGroup> bonusGroup;
   /// Seconds the bonus stays fully shown.
   float bonusSeconds = 1.2f;
+  /// Shows the coins counting up; without it the coin label is written at once.
+  engine::Ref<CoinCounter> coinCounter;
 
   void Reflect(engine::FieldVisitor& v) override;
   void Start() override;

@@ -119,16 +119,21 @@ def face_base():
 
 
 def sad_face():
+    # Woken up ("Woke up!"): eyes wide open, as the sleeper's own face opens
+    # them on a failure, brows slanting up toward the middle, a frown and a tear.
     return face_base() + [
-        # Brows slanting up toward the middle: worried.
-        (segment(36, 44, 54, 38, 5), OUTLINE),
-        (segment(74, 38, 92, 44, 5), OUTLINE),
-        (ellipse(46, 58, 6, 8), OUTLINE),
-        (ellipse(82, 58, 6, 8), OUTLINE),
+        (segment(34, 40, 54, 34, 5), OUTLINE),
+        (segment(74, 34, 94, 40, 5), OUTLINE),
+        (ellipse(46, 58, 11, 12), OUTLINE),
+        (ellipse(82, 58, 11, 12), OUTLINE),
+        (ellipse(46, 58, 8, 9), WHITE),
+        (ellipse(82, 58, 8, 9), WHITE),
+        (circle(47, 60, 4.5), OUTLINE),
+        (circle(81, 60, 4.5), OUTLINE),
         # Frown: the top half of a circle below the eyes.
-        (arc(64, 100, 20, 200, 340, 5), OUTLINE),
-        (ellipse(48, 72, 5, 10), TEAR),
-        (circle(48, 82, 5), TEAR),
+        (arc(64, 102, 18, 200, 340, 5), OUTLINE),
+        (ellipse(34, 78, 4, 8), TEAR),
+        (circle(34, 86, 4), TEAR),
     ]
 
 

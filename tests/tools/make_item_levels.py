@@ -313,7 +313,7 @@ def snoring_dog(position, zzz=True):
         mesh("Ear R", "Sphere", [0.55, 0.42, 0.3, 1], (0.08, 0.2, 0.22), (0.06, 0.03, 0.1))]}
 
 
-def zzz_label(name, position, text="Zzz", color=(0.35, 0.4, 0.75, 1), active=True):
+def zzz_label(name, position, text="Zzz", color=(0.16, 0.2, 0.5, 1), active=True):
     return {"name": name, "active": active, "position": list(position), "components": [
         {"type": "Canvas", "renderMode": "WorldSpace", "pixelsPerUnit": 200},
         {"type": "UiRect", "sizeDelta": [160, 80]},
@@ -339,7 +339,7 @@ def balloon_level():
     dog = snoring_dog((0.7, 0, 0.9))
     return level("Balloon", room() + [sleeper(), dog, balloon, knife, burst,
                                       zzz_label("Zzz", (0.7, 0.5, 1.2)),
-                                      zzz_label("Startled", (0.7, 0.5, 1.2), "!", (0.9, 0.3, 0.3, 1), active=False),
+                                      zzz_label("Startled", (0.7, 0.5, 1.2), "!", (0.45, 0.06, 0.05, 1), active=False),
                                       marker("Knife Grip", R_HAND, HELD_AT, UPRIGHT_IN_HAND)],
                  "Pop the balloon with the knife")
 
@@ -354,7 +354,7 @@ def snore_level():
     return level("Snore", room() + [sleeper(), dog,
                                     world_bar("Snore Bar", (-0.6, 0.55, -0.2), 30, 30),
                                     zzz_label("Zzz", (-0.6, 0.5, 0.05)),
-                                    zzz_label("Quiet", (-0.6, 0.5, 0.05), "...", (0.4, 0.6, 0.4, 1), active=False)],
+                                    zzz_label("Quiet", (-0.6, 0.5, 0.05), "...", (0.08, 0.26, 0.1, 1), active=False)],
                  "Nudge the snoring dog quiet")
 
 

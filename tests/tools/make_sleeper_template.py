@@ -69,6 +69,30 @@ def soft(size, colour, radius, position=(0, 0, 0), name="Mesh"):
                             "segments": 3}]}
 
 
+def group(name, position, children, active=True):
+    node = {"name": name, "position": list(position), "children": children}
+    if not active:
+        node["active"] = False
+    return node
+
+
+# The face (SleeperFace switches it): asleep, two closed lids and a small
+# round mouth; woken ("Woke up!"), white eyes with pupils that open from a
+# slit, and a frown, as on the bubble's sad face. Head-local: +Y toward the
+# crown, +Z out of the face.
+FACE_CLOSED_EYES = group("EyesClosed", (0, 0.015, 0), [
+    mesh("Box", (0.05, 0.008, 0.01), DARK, (-0.04, 0, 0.105), name="Eye"),
+    mesh("Box", (0.05, 0.008, 0.01), DARK, (0.04, 0, 0.105), name="Eye")])
+FACE_OPEN_EYES = group("EyesOpen", (0, 0.015, 0), [
+    mesh("Sphere", (0.045, 0.05, 0.03), WHITE, (-0.04, 0, 0.097), name="EyeWhite"),
+    mesh("Sphere", (0.045, 0.05, 0.03), WHITE, (0.04, 0, 0.097), name="EyeWhite"),
+    mesh("Sphere", (0.022, 0.026, 0.012), DARK, (-0.04, -0.004, 0.11), name="Pupil"),
+    mesh("Sphere", (0.022, 0.026, 0.012), DARK, (0.04, -0.004, 0.11), name="Pupil")], active=False)
+FACE_FROWN = group("Frown", (0, -0.05, 0.1), [
+    mesh("Box", (0.028, 0.007, 0.012), DARK, (-0.012, 0, 0), (0, 0, 22), name="Stroke"),
+    mesh("Box", (0.028, 0.007, 0.012), DARK, (0.012, 0, 0), (0, 0, -22), name="Stroke")], active=False)
+
+
 # name, parent, centre (standing frame), collider, mass, pivot (standing frame, shared with the
 # parent), joint limits (axis, swingAxis, lowTwist, highTwist, swing1, swing2), visuals.
 # Twist is the child's turn about `axis` relative to its parent, in degrees. Mostly the bend
@@ -93,9 +117,9 @@ BONES = [
       mesh("Sphere", (0.23, 0.20, 0.21), HAIR, (0, 0.03, -0.02), name="Hair"),
       mesh("Capsule", (0.18, 0.08, 0.18), CAP, (0, 0.1, -0.03), (-25, 0, 0), name="Nightcap"),
       mesh("Sphere", (0.06, 0.06, 0.06), WHITE, (0, 0.17, -0.1), name="Pompom"),
-      mesh("Box", (0.05, 0.008, 0.01), DARK, (-0.04, 0.015, 0.105), name="Eye"),
-      mesh("Box", (0.05, 0.008, 0.01), DARK, (0.04, 0.015, 0.105), name="Eye"),
-      mesh("Sphere", (0.03, 0.02, 0.02), [0.75, 0.35, 0.35, 1], (0, -0.045, 0.1), name="Mouth")]),
+      FACE_CLOSED_EYES, FACE_OPEN_EYES,
+      mesh("Sphere", (0.03, 0.02, 0.02), [0.75, 0.35, 0.35, 1], (0, -0.045, 0.1), name="Mouth"),
+      FACE_FROWN]),
 ]
 
 for side, x in (("R", 0.235), ("L", -0.235)):
@@ -155,6 +179,13 @@ CONFETTI = {"name": "Confetti", "euler": [-90, 0, 0],  # its cone opens upwards
                             "playOnAwake": False, "seed": 7}]}
 
 
+# A soft puff where a dragged bone lands hard (GrabFeedback moves it there).
+DUST = {"name": "LandingDust", "euler": [-90, 0, 0],
+        "components": [{"type": "ParticleEffect", "count": 14, "lifetime": 0.6, "speed": 0.7, "size": 0.14,
+                        "color": [0.93, 0.88, 0.8, 0.75], "gravityModifier": 0.15, "spread": 85,
+                        "playOnAwake": False, "seed": 11}]}
+
+
 def build(bar):
     nodes = {}
     centres = {}
@@ -206,10 +237,16 @@ def build(bar):
             # Confetti over his head when his level is completed.
             {"type": "WinBurst", "burst": {"ref": "Confetti", "component": "ParticleEffect"},
              "anchor": {"ref": path_of("Head")}},
+            # Eyes open and a frown when his level is failed.
+            {"type": "SleeperFace", "closedEyes": {"ref": path_of("Head") + "/EyesClosed"},
+             "openEyes": {"ref": path_of("Head") + "/EyesOpen"}, "calmMouth": {"ref": path_of("Head") + "/Mouth"},
+             "sadMouth": {"ref": path_of("Head") + "/Frown"}},
+            # The held bone glows; a hard landing while dragged puffs dust.
+            {"type": "GrabFeedback", "puff": {"ref": "LandingDust", "component": "ParticleEffect"}},
             # Arms dropped upright lie down instead of resting propped on the elbow.
             {"type": "RestPose", "bones": [{"ref": path_of(b), "component": "RigidBody"} for b in RELAXING]},
         ],
-        "children": roots + [bubble, CONFETTI],
+        "children": roots + [bubble, CONFETTI, DUST],
     }
 
 

@@ -405,6 +405,38 @@ TEST_F(GlScene, EveryShapeLineAndPuffShowsItsColourFacingTheCamera) {
   EXPECT_GT(puffSeen.b, 250);
 }
 
+TEST_F(GlScene, SkyColourGradesTheBackdropFromTopToBottom) {
+  camera_->skyColor = {1.0f, 0.5f, 0.2f, 1.0f};
+  ground_->SetActive(false);
+  box_->GetSceneObject().SetActive(false);
+  Frame();
+  const Rgb top = At(kWidth / 2, 0), middle = At(kWidth / 2, kHeight / 2), bottom = At(kWidth / 2, kHeight - 1);
+  EXPECT_NEAR(top.r, 255, 3);
+  EXPECT_NEAR(top.g, 128, 3);
+  EXPECT_NEAR(top.b, 51, 3);
+  EXPECT_NEAR(bottom.r, 204, 3) << "the bottom is the background colour";
+  EXPECT_NEAR(bottom.b, 250, 3);
+  EXPECT_GT(middle.b, top.b + 40) << "in between, a blend of both";
+  EXPECT_LT(middle.b, bottom.b - 40);
+}
+
+TEST_F(GlScene, ASmallBodyDarkensTheFloorBesideIt) {
+  // Without the sun's shadow map, only the contact shadow can darken the floor.
+  light_->shadows = false;
+  box_->GetTransform().SetEulerAngles({0, 0, 0});
+  box_->GetTransform().SetLocalScale(glm::vec3(0.3f));
+  const glm::ivec2 beside = Project({0.22f, 0.0f, 0.0f});
+  const glm::ivec2 far = Project({1.5f, 0.0f, 0.0f});
+  box_->GetTransform().SetPosition({0.0f, 0.15f, 0.0f});
+  Frame();
+  const Rgb shaded = At(beside.x, beside.y), open = At(far.x, far.y);
+  box_->GetTransform().SetPosition({3.5f, 0.15f, 0.0f});
+  Frame();
+  const Rgb bare = At(beside.x, beside.y);
+  EXPECT_LT(shaded.g + 6, bare.g) << "the floor next to the body is darker than without it";
+  EXPECT_NEAR(open.g, At(far.x, far.y).g, 2) << "away from it the floor is untouched";
+}
+
 TEST_F(GlScene, ScreenshotFileHoldsTheFrameTopRowFirst) {
   UiDrawItem bar;
   bar.min = {0, 0};

@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""WCAG 2 contrast of every UI label against what it is drawn on.
+
+Run from the repository root: python3 tests/tools/check_contrast.py
+Reads content/main.json, every level and template under content/ that holds a
+TextLabel, lays out each canvas at the reference size (1080 x 1920, the
+engine's UiRect rules), and for each label finds the images drawn before it
+whose rectangle holds the label's centre: the last opaque one, with the
+translucent ones above it blended in, is the label's background. A label with
+no image under it lies over the room: it is checked against every wall and
+floor colour of the room kit (content/STYLE.md) and the worst one counts. Sprites are tinted by the image colour; the
+sprite's mean opaque colour is used. Prints one line per label and exits 1 if
+any is below 4.5:1 (WCAG AA for normal text).
+"""
+import json
+import os
+import re
+import struct
+import sys
+import zlib
+
+REFERENCE = (1080.0, 1920.0)
+MINIMUM = 4.5
+# What the room shows behind a label that has no card: the walls (cream,
+# sage) and the floors (honey wood, dusty-rose carpet, mint tiles).
+ROOM = {"cream wall": (0.96, 0.90, 0.84), "sage wall": (0.72, 0.80, 0.72), "wood floor": (0.85, 0.65, 0.42),
+        "carpet": (0.85, 0.64, 0.63), "tiles": (0.81, 0.90, 0.87)}
+
+
+def load_json(path):
+    text = open(path).read()
+    # Content JSON may start with // comment lines.
+    text = "\n".join(line for line in text.split("\n") if not line.lstrip().startswith("//"))
+    return json.loads(text)
+
+
+def read_png_mean(path):
+    """Mean colour (0..1) of the sprite's pixels, weighted by alpha; None if unreadable."""
+    try:
+        data = open(path, "rb").read()
+    except OSError:
+        return None
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    pos, idat, width, height, kind = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b"IHDR":
+            width, height, depth, kind = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or kind not in (2, 6):
+                return None
+        elif tag == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = 4 if kind == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    prev = bytearray(stride)
+    total = [0.0, 0.0, 0.0]
+    weight = 0.0
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        for x in range(width):
+            px = line[x * channels:(x + 1) * channels]
+            w = px[3] / 255.0 if channels == 4 else 1.0
+            for k in range(3):
+                total[k] += px[k] / 255.0 * w
+            weight += w
+        prev = line
+    return tuple(t / weight for t in total) if weight else None
+
+
+def component(node, kind):
+    for c in node.get("components", []):
+        if c.get("type") == kind:
+            return c
+    return None
+
+
+def layout(rect, parent):
+    """UiRect rules: (x, y, w, h) in canvas pixels, y down."""
+    px, py, pw, ph = parent
+    amin = rect.get("anchorMin", [0.5, 0.5])
+    amax = rect.get("anchorMax", [0.5, 0.5])
+    pivot = rect.get("pivot", [0.5, 0.5])
+    pos = rect.get("anchoredPosition", [0, 0])
+    delta = rect.get("sizeDelta", [100, 100])
+    w = (amax[0] - amin[0]) * pw + delta[0]
+    h = (amax[1] - amin[1]) * ph + delta[1]
+    rx = px + (amin[0] + (amax[0] - amin[0]) * pivot[0]) * pw + pos[0]
+    ry = py + (amin[1] + (amax[1] - amin[1]) * pivot[1]) * ph + pos[1]
+    return (rx - pivot[0] * w, ry - pivot[1] * h, w, h)
+
+
+def luminance(rgb):
+    def channel(c):
+        c = max(0.0, min(1.0, c))
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def ratio(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def blend(under, over, alpha):
+    return tuple(u * (1 - alpha) + o * alpha for u, o in zip(under, over))
+
+
+def walk(node, path, rect, active, drawn, labels, content, depth=0):
+    name = node.get("name", "")
+    here = f"{path}/{name}" if path else name
+    if depth == 1:
+        # Each top-level panel of a canvas shows on its own (the advert, the
+        # result cards, the HUD): a label is read against its own panel only.
+        drawn = []
+    active = active and node.get("active", True)
+    ui = component(node, "UiRect")
+    if ui is not None:
+        rect = layout(ui, rect)
+    image = component(node, "Image")
+    if image is not None:
+        colour = image.get("color", [1, 1, 1, 1])
+        rgb = tuple(colour[:3])
+        sprite = image.get("sprite", {}).get("asset") if isinstance(image.get("sprite"), dict) else None
+        if sprite:
+            mean = read_png_mean(os.path.join(content, sprite))
+            if mean:
+                rgb = tuple(c * m for c, m in zip(rgb, mean))
+        if colour[3] > 0:
+            drawn.append((here, rect, rgb, colour[3]))
+    label = component(node, "TextLabel")
+    # Labels filled in at run time (the goal hint) are checked all the same.
+    if label is not None:
+        labels.append((here, rect, tuple(label.get("color", [1, 1, 1, 1])[:3]), list(drawn), label.get("text", "")))
+    for child in node.get("children", []):
+        walk(child, here, rect, active, drawn, labels, content, depth + 1)
+
+
+def background(label_rect, drawn, text_rgb):
+    cx, cy = label_rect[0] + label_rect[2] / 2, label_rect[1] + label_rect[3] / 2
+    under = [d for d in drawn if d[1][0] <= cx <= d[1][0] + d[1][2] and d[1][1] <= cy <= d[1][1] + d[1][3]]
+    # The room counts as its worst colour for this text.
+    room_name = min(ROOM, key=lambda k: ratio(text_rgb, ROOM[k]))
+    colour, source = ROOM[room_name], room_name
+    start = 0
+    for i, d in enumerate(under):
+        if d[3] >= 0.999:
+            start = i
+    for d in under[start:]:
+        if d[3] >= 0.999:
+            colour, source = d[2], d[0]
+        else:
+            colour = blend(colour, d[2], d[3])
+            source = d[0] + " over " + source
+    return colour, source
+
+
+def main():
+    content = "content"
+    files = ["main.json"]
+    for root, _, names in os.walk(content):
+        for n in sorted(names):
+            full = os.path.join(root, n)
+            rel = os.path.relpath(full, content)
+            if n.endswith(".json") and rel != "main.json" and '"TextLabel"' in open(full).read():
+                files.append(rel)
+    worst = None
+    failures = 0
+    for rel in files:
+        tree = load_json(os.path.join(content, rel))
+        labels = []
+        roots = tree.get("children", []) if rel == "main.json" else [tree]
+        for node in roots:
+            walk(node, "", (0.0, 0.0) + REFERENCE, True, [], labels, content)
+        for path, rect, rgb, drawn, text in labels:
+            bg, source = background(rect, drawn, rgb)
+            r = ratio(rgb, bg)
+            ok = r >= MINIMUM
+            failures += not ok
+            worst = r if worst is None else min(worst, r)
+            text = re.sub(r"\s+", " ", text)[:24]
+            print(f"{'ok  ' if ok else 'FAIL'} {r:5.2f}:1  {rel}: {path} ({text!r}) "
+                  f"rgb {tuple(round(c, 2) for c in rgb)} on {source} {tuple(round(c, 2) for c in bg)}")
+    print(f"{failures} label(s) below {MINIMUM}:1; lowest {worst:.2f}:1")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
