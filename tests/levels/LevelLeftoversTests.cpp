@@ -39,7 +39,7 @@ int Play(const json& script, std::vector<json>& trace, std::string& error) {
   return HeadlessRunner::Run(parsed, options, error);
 }
 
-std::vector<json> Kind(const std::vector<json>& trace, const std::string& kind) {
+std::vector<json> LinesOfKind(const std::vector<json>& trace, const std::string& kind) {
   std::vector<json> out;
   for (const json& line : trace) {
     if (line["kind"] == kind) out.push_back(line);
@@ -58,7 +58,7 @@ int Named(const json& dump, const std::string& name) {
   return count;
 }
 
-struct Case {
+struct LeftoverCase {
   const char* stem;
   /// The level instance's root name (its template root's name).
   const char* levelRoot;
@@ -68,17 +68,17 @@ struct Case {
   const char* rootEffect;
 };
 
-const Case kCases[] = {
+const LeftoverCase kCases[] = {
     {"fire", "Fire", "Water Drop", nullptr},
     {"pot", "Pot", "Portion", nullptr},
     {"jail", "Jail", "Dust", "Dust"},
     {"knife", "Balloon", nullptr, "Burst"},
 };
 
-class LevelLeftovers : public ::testing::TestWithParam<Case> {};
+class LevelLeftovers : public ::testing::TestWithParam<LeftoverCase> {};
 
 TEST_P(LevelLeftovers, AreGoneOnceTheNextLevelIsPrepared) {
-  const Case& c = GetParam();
+  const LeftoverCase& c = GetParam();
   const std::string name = std::string(c.stem) + "_leftovers.json";
   const json script = ReadScript(name);
   ASSERT_TRUE(script.is_object()) << name;
@@ -86,15 +86,15 @@ TEST_P(LevelLeftovers, AreGoneOnceTheNextLevelIsPrepared) {
   std::string error;
   ASSERT_EQ(Play(script, trace, error), 0) << name << ": " << error;
 
-  const auto outcomes = Kind(trace, "outcome");
+  const auto outcomes = LinesOfKind(trace, "outcome");
   ASSERT_EQ(outcomes.size(), 1u) << name;
   EXPECT_EQ(outcomes[0]["result"], "completed") << name;
-  const auto levels = Kind(trace, "level");
+  const auto levels = LinesOfKind(trace, "level");
   ASSERT_EQ(levels.size(), 2u) << name << ": the level, then the next one";
   EXPECT_NE(levels[0]["name"], levels[1]["name"]) << name;
   EXPECT_EQ(levels[0]["name"], c.levelRoot) << name;
 
-  const auto dumps = Kind(trace, "dump");
+  const auto dumps = LinesOfKind(trace, "dump");
   ASSERT_EQ(dumps.size(), c.rootEffect ? 3u : 2u) << name;
   const json& played = dumps[dumps.size() - 2];
   if (c.copy) {
