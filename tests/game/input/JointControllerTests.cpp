@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "../GameFixture.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/render/Camera.h"
+#include "game/input/JointController.h"
 
 namespace game::testing {
 namespace {
@@ -163,6 +166,65 @@ TEST_F(JointControllerTest, ReleaseDragLetsGoAndGivesTheDragBack) {
   EXPECT_EQ(Joints().DragSpring()->ConnectedBody(), nullptr);
   Release();
   EXPECT_EQ(Hand().Drag(), ownDrag);
+}
+
+// A drag toward a point 1,000 units away (a mouse carried far out of the
+// window, or the horizon above the room) pulls no further than the room:
+// the anchor stays over the play area, the body with it, and the ragdoll's
+// joints hold.
+TEST_F(JointControllerTest, FarDragIsKeptInsideThePlayArea) {
+  struct Case {
+    const char* name;
+    glm::vec3 offset;  // from the hand, in the lift plane
+  };
+  const Case cases[] = {
+      {"right", {1000.0f, 0.0f, 0.0f}},
+      {"left", {-1000.0f, 0.0f, 0.0f}},
+      {"far side", {0.0f, 0.0f, 1000.0f}},
+      {"near side", {0.0f, 0.0f, -1000.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Boot();
+    StartStage();
+    const glm::vec3 start = Hand().Position();
+    PressHand();
+    ASSERT_EQ(Joints().GrabbedRigidbody(), &Hand());
+    // Walk the pointer out as a finger would, over half a second, then hold.
+    const glm::vec3 far = start + glm::vec3(0.0f, 0.6f, 0.0f) + c.offset;
+    const glm::vec2 from = Input().PointerPosition();
+    engine::Camera* camera = engine::Camera::Main(runtime->Scene());
+    // A point behind the camera has no place on the screen: go off its near edge instead.
+    const glm::vec3 seen = camera->WorldToScreenPoint(far);
+    const glm::vec2 to = seen.z > 0.0f ? glm::vec2(seen) : glm::vec2(from.x, -1000.0f * Input().ScreenSize().y);
+    for (int i = 1; i <= 30; ++i) {
+      Input().Move(from + (to - from) * (static_cast<float>(i) / 30.0f));
+      Frame();
+    }
+    Frames(120);
+    const glm::vec3 anchor = Joints().DragSpring()->GetTransform().Position();
+    EXPECT_GE(anchor.x, JointController::kPlayAreaMinX);
+    EXPECT_LE(anchor.x, JointController::kPlayAreaMaxX);
+    EXPECT_GE(anchor.z, JointController::kPlayAreaMinZ);
+    EXPECT_LE(anchor.z, JointController::kPlayAreaMaxZ);
+    EXPECT_NEAR(anchor.y, start.y + 0.6f, 1e-4f);
+    for (engine::RigidBody* body : Level("Character")->GetComponentsInChildren<engine::RigidBody>()) {
+      const glm::vec3 p = body->Position();
+      EXPECT_TRUE(p.x > JointController::kPlayAreaMinX - 0.5f && p.x < JointController::kPlayAreaMaxX + 0.5f &&
+                  p.z > JointController::kPlayAreaMinZ - 0.5f && p.z < JointController::kPlayAreaMaxZ + 0.5f &&
+                  p.y > -0.1f && p.y < 3.0f)
+          << body->GetSceneObject().Name() << " at " << p.x << ", " << p.y << ", " << p.z;
+    }
+    for (engine::Joint* joint : Level("Character")->GetComponentsInChildren<engine::Joint>()) {
+      const engine::RigidBody* other = joint->ConnectedBody();
+      const glm::vec3 own = joint->GetTransform().TransformPoint(joint->Anchor());
+      const glm::vec3 connected =
+          other ? other->GetTransform().TransformPoint(joint->ConnectedAnchor()) : joint->ConnectedAnchor();
+      EXPECT_LT(glm::distance(own, connected), 0.05f) << joint->GetSceneObject().Name() << " pulled apart";
+    }
+    Release();
+  }
 }
 
 }  // namespace
