@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "../GameFixture.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
@@ -224,6 +227,60 @@ TEST_F(JointControllerTest, FarDragIsKeptInsideThePlayArea) {
       EXPECT_LT(glm::distance(own, connected), 0.05f) << joint->GetSceneObject().Name() << " pulled apart";
     }
     Release();
+  }
+}
+
+// The hardest pull the room allows: the pinned sleeper's forearm or hand held
+// toward a far corner (the spring then pulls with over 100 N). The ragdoll's
+// joints give a few centimetres while it lasts, never a tear, and close again
+// within half a second of the release.
+TEST_F(JointControllerTest, HardPullInsideTheRoomOnlyStretchesTheJoints) {
+  struct Case {
+    const char* part;
+    glm::vec3 corner;
+  };
+  const Case cases[] = {
+      {"Character/Hips/Spine/UpperArm.L/LowerArm.L", {-1.8f, 0.0f, -3.0f}},
+      {"Character/Hips/Spine/UpperArm.L/LowerArm.L/Hand", {-1.8f, 0.0f, 2.6f}},
+      {"Character/Hips/Spine/UpperArm.L/LowerArm.L", {-0.6f, 0.0f, 1.69f}},
+      {"Character/Hips/Spine/Head", {-1.8f, 0.0f, -3.0f}},
+  };
+  auto widestGap = [this] {
+    float widest = 0.0f;
+    for (engine::Joint* joint : Level("Character")->GetComponentsInChildren<engine::Joint>()) {
+      if (dynamic_cast<engine::SpringJoint*>(joint) || std::isfinite(joint->BreakForce())) continue;
+      const engine::RigidBody* other = joint->ConnectedBody();
+      const glm::vec3 own = joint->GetTransform().TransformPoint(joint->Anchor());
+      const glm::vec3 connected =
+          other ? other->GetTransform().TransformPoint(joint->ConnectedAnchor()) : joint->ConnectedAnchor();
+      widest = std::max(widest, glm::distance(own, connected));
+    }
+    return widest;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    Reset();
+    Boot();
+    StartStage();
+    engine::RigidBody& body = *Level(c.part)->GetComponent<engine::RigidBody>();
+    Input().Press(ScreenOf(body.Position()));
+    Frame();
+    ASSERT_EQ(Joints().GrabbedRigidbody(), &body);
+    const glm::vec2 from = Input().PointerPosition();
+    const float liftY = Joints().DragSpring()->GetTransform().Position().y;
+    const glm::vec2 to = ScreenOf({c.corner.x, liftY, c.corner.z});
+    float widest = 0.0f, hardest = 0.0f;
+    for (int i = 1; i <= 240; ++i) {
+      Input().Move(from + (to - from) * std::min(1.0f, static_cast<float>(i) / 30.0f));
+      Frame();
+      widest = std::max(widest, widestGap());
+      hardest = std::max(hardest, glm::length(Joints().DragSpring()->CurrentForce()));
+    }
+    EXPECT_GT(hardest, 60.0f) << "the pull is not a hard one";
+    EXPECT_LT(widest, 0.1f) << "a joint tore under the pull";
+    Release();
+    Seconds(0.5f);
+    EXPECT_LT(widestGap(), 0.05f) << "a joint stayed open after the release";
   }
 }
 
