@@ -216,6 +216,7 @@ class Player {
 
   void Break(const std::string& kind, const std::string& what) {
     ++report_.breaks[kind];
+    ++report_.breaksByLevel[kind + " in " + LevelTemplate()];
     if (report_.firstBreaks.size() < kKeptBreaks)
       report_.firstBreaks.push_back("frame " + std::to_string(report_.frames) + ": " + kind + ": " + what);
   }

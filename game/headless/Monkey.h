@@ -45,6 +45,8 @@ class Monkey {
     /// Breaks by kind ("below floor", "far away", "nan", "joint gap", "allocations", "outcomes",
     /// "settings").
     std::map<std::string, long> breaks;
+    /// The same breaks by kind and level: "below floor in levels/boat.json".
+    std::map<std::string, long> breaksByLevel;
     std::vector<std::string> firstBreaks;
     long maxAllocations = 0;
     double meanAllocations = 0.0;
