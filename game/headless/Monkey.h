@@ -27,8 +27,9 @@ class Monkey {
     int framesPerSession = 3600;
     float frameTime = 1.0f / 60.0f;
     /// Drags that end far outside the screen (a desktop mouse held down and
-    /// carried out of the window). Off by default: they yank bodies through
-    /// the floor (see the soak notes).
+    /// carried out of the window). The drag controller holds their target
+    /// on the screen's edge and over the room; still off by default, since
+    /// on the phone level such pulls still take a hand through the floor.
     bool offScreenDrags = false;
     /// Heap allocations made so far by the process; null: not checked.
     std::function<long()> allocations;
