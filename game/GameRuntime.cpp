@@ -11,6 +11,7 @@
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
+#include "game/props/RuntimeCopies.h"
 #include "game/services/SDK_Initializer.h"
 #include "game/sound/GameSounds.h"
 #include "game/ui/HapticManager.h"
@@ -70,6 +71,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   r.settings_.Load();
   // Every run draws the same jitter and flicker, so a script replays exactly.
   engine::Random::Seed(1);
+  RuntimeCopies::SeedRandom();
 
   RemoteConfig& remote = RemoteConfig::GetInstance();
   remote.Clear();

@@ -1,6 +1,7 @@
 #include "game/headless/Monkey.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "game/GameRuntime.h"
 #include "game/core/GameManager.h"
 #include "game/headless/TraceRecorder.h"
+#include "game/input/JointController.h"
 
 namespace game {
 namespace {
@@ -32,6 +34,12 @@ bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 constexpr float kFloor = -0.1f;
 constexpr float kFarAway = 100.0f;
 constexpr float kMaxJointGap = 0.05f;
+// While the finger pulls a body (the drag spring reaches 100-160 N when it
+// holds a pinned sleeper's arm toward a far corner of the room), the joint
+// solver gives a few centimetres, and takes them back once let go: that is
+// compliance, not a tear. A tear opens further, or stays open.
+constexpr float kMaxJointGapUnderPull = 0.1f;
+constexpr int kJointSettleFrames = 30;
 constexpr size_t kKeptBreaks = 20;
 
 class Player {
@@ -98,6 +106,7 @@ class Player {
     ++report_.frames;
     lastOutcomes_ = 0;
     settleFrames_ = 2;
+    pullFrames_ = 0;
     outcomesAtLevel_ = trace_->Outcomes();
     levelsSeen_ = trace_->Levels();
     if (GameManager::instance && GameManager::instance->CurrentScenePrefab()) ++report_.levelsPlayed[LevelTemplate()];
@@ -207,6 +216,7 @@ class Player {
 
   void Break(const std::string& kind, const std::string& what) {
     ++report_.breaks[kind];
+    ++report_.breaksByLevel[kind + " in " + LevelTemplate()];
     if (report_.firstBreaks.size() < kKeptBreaks)
       report_.firstBreaks.push_back("frame " + std::to_string(report_.frames) + ": " + kind + ": " + what);
   }
@@ -232,6 +242,9 @@ class Player {
     if (trace_->Levels() != levelsSeen_) settleFrames_ = 2;
     if (level && settleFrames_ > 0) --settleFrames_;
     else if (level) {
+      if (Holding()) pullFrames_ = kJointSettleFrames;
+      else if (pullFrames_ > 0) --pullFrames_;
+      const float maxGap = pullFrames_ > 0 ? kMaxJointGapUnderPull : kMaxJointGap;
       for (engine::Joint* joint : level->GetComponentsInChildren<engine::Joint>()) {
         // The drag's spring stretches by design; a joint that may break is allowed to pull apart first.
         if (dynamic_cast<engine::SpringJoint*>(joint) || std::isfinite(joint->BreakForce())) continue;
@@ -241,7 +254,7 @@ class Player {
         const glm::vec3 connected =
             other ? other->GetTransform().TransformPoint(joint->ConnectedAnchor()) : joint->ConnectedAnchor();
         const float gap = glm::distance(own, connected);
-        if (gap > kMaxJointGap) Break("joint gap", PathOf(joint->GetSceneObject()) + " " + std::to_string(gap));
+        if (gap > maxGap) Break("joint gap", PathOf(joint->GetSceneObject()) + " " + std::to_string(gap) + DragState());
       }
     }
     // One outcome per stage: between two level preparations at most one is accepted.
@@ -266,6 +279,31 @@ class Player {
       disk.Load();
       if (!log.Lines().empty()) Break("settings", log.Lines().front());
     }
+  }
+
+  bool Holding() const {
+    const GameManager* manager = GameManager::instance;
+    const JointController* hand = manager ? manager->GetSceneObject().GetComponent<JointController>() : nullptr;
+    return hand && hand->DragSpring() && hand->DragSpring()->ConnectedBody();
+  }
+
+  /// What the finger holds, for a break's line: a pull that tore a joint shows where it pulled to.
+  std::string DragState() {
+    const GameManager* manager = GameManager::instance;
+    const JointController* hand = manager ? manager->GetSceneObject().GetComponent<JointController>() : nullptr;
+    const engine::SpringJoint* spring = hand ? hand->DragSpring() : nullptr;
+    if (!spring || !spring->ConnectedBody()) return " (nothing held)";
+    const glm::vec3 anchor = spring->GetTransform().Position();
+    const glm::vec3 body = spring->ConnectedBody()->Position();
+    return " (holding " + spring->ConnectedBody()->GetSceneObject().Name() + " at " + Format(body) + " toward " +
+           Format(anchor) + ", pull " + std::to_string(int(glm::length(spring->CurrentForce()))) + " N, pointer " +
+           std::to_string(int(pointer_.x)) + "," + std::to_string(int(pointer_.y)) + ")";
+  }
+
+  static std::string Format(const glm::vec3& v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f,%.2f,%.2f", v.x, v.y, v.z);
+    return text;
   }
 
   std::string LevelTemplate() {
@@ -298,6 +336,8 @@ class Player {
   glm::vec2 pointer_{0.0f}, step_{0.0f};
   int outcomesAtLevel_ = 0, levelsSeen_ = 0, lastOutcomes_ = 0;
   int settleFrames_ = 2;
+  /// Frames left in which the joints may still be giving way to the drag's pull.
+  int pullFrames_ = 0;
 };
 
 }  // namespace

@@ -27,8 +27,9 @@ class Monkey {
     int framesPerSession = 3600;
     float frameTime = 1.0f / 60.0f;
     /// Drags that end far outside the screen (a desktop mouse held down and
-    /// carried out of the window). Off by default: they yank bodies through
-    /// the floor (see the soak notes).
+    /// carried out of the window). The drag controller holds their target
+    /// on the screen's edge and over the room; still off by default, since
+    /// on the phone level such pulls still take a hand through the floor.
     bool offScreenDrags = false;
     /// Heap allocations made so far by the process; null: not checked.
     std::function<long()> allocations;
@@ -45,6 +46,8 @@ class Monkey {
     /// Breaks by kind ("below floor", "far away", "nan", "joint gap", "allocations", "outcomes",
     /// "settings").
     std::map<std::string, long> breaks;
+    /// The same breaks by kind and level: "below floor in levels/boat.json".
+    std::map<std::string, long> breaksByLevel;
     std::vector<std::string> firstBreaks;
     long maxAllocations = 0;
     double meanAllocations = 0.0;

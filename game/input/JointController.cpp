@@ -1,6 +1,8 @@
 #include "game/input/JointController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include "engine/audio/Audio.h"
@@ -171,7 +173,12 @@ glm::vec3 JointController::ScreenToWorldPoint() const {
   if (!camera || !springJoint) return startPos + glm::vec3(0.0f, height, 0.0f);
   const float camY = camera->GetTransform().Position().y;
   const float anchorY = springJoint->GetTransform().Position().y;
-  const glm::vec2 pointer = GetScene().GetInput().PointerPosition();
+  const engine::Input& input = GetScene().GetInput();
+  // A pointer off the screen (a desktop mouse held down and carried out of
+  // the window) drags as if it were on the screen's edge.
+  glm::vec2 pointer = input.PointerPosition();
+  if (input.ScreenSize().x > 0.0f && input.ScreenSize().y > 0.0f)
+    pointer = glm::clamp(pointer, glm::vec2(0.0f), input.ScreenSize());
   // The depth at which the finger's ray crosses the anchor's height: under a
   // camera looking straight down that is camY - anchorY, and under the tilted
   // three-quarter camera it keeps the anchor under the finger all the same.
@@ -183,7 +190,9 @@ glm::vec3 JointController::ScreenToWorldPoint() const {
                                        camera->GetTransform().Forward());
   }
   const glm::vec3 p = camera->ScreenToWorldPoint(glm::vec3(pointer, depth));
-  return {p.x, startPos.y + height, p.z};
+  if (!std::isfinite(p.x) || !std::isfinite(p.z)) return startPos + glm::vec3(0.0f, height, 0.0f);
+  return {std::clamp(p.x, kPlayAreaMinX, kPlayAreaMaxX), startPos.y + height,
+          std::clamp(p.z, kPlayAreaMinZ, kPlayAreaMaxZ)};
 }
 
 }  // namespace game

@@ -41,6 +41,16 @@ class JointController : public engine::Behaviour {
   /// Appended to the next drag anchor's name.
   int springCount = 1;
 
+  /// The floor the drag target is kept over: the inside of the room's
+  /// walls, a little more than the camera frames. A finger near the top of
+  /// the screen, or a mouse carried out of the window, would otherwise set
+  /// the target metres away, and the spring would fling the body (and tear
+  /// the ragdoll's joints) toward it.
+  static constexpr float kPlayAreaMinX = -1.85f;
+  static constexpr float kPlayAreaMaxX = 1.85f;
+  static constexpr float kPlayAreaMinZ = -3.05f;
+  static constexpr float kPlayAreaMaxZ = 2.7f;
+
   void Reflect(engine::FieldVisitor& v) override;
   void Update() override;
 

@@ -11,6 +11,15 @@ namespace game::RuntimeCopies {
 
 namespace {
 const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+constexpr uint32_t kSeed = 20261224u;
+
+// Restarted by every game run (SeedRandom): a stream that lived on from one
+// run to the next would pour a level's drops elsewhere after other levels
+// had poured in the same process.
+std::mt19937& Generator() {
+  static std::mt19937 generator(kSeed);
+  return generator;
+}
 
 engine::SceneObject& CopyAtRoot(engine::Transform& source, const glm::vec3& position) {
   engine::SceneObject& copy = engine::Clone(source.GetSceneObject(), position, kNoRotation, nullptr);
@@ -40,10 +49,11 @@ engine::SceneObject& InstantiateAtSceneRoot(engine::Scene& scene, const engine::
   return copy;
 }
 
+void SeedRandom() { Generator().seed(kSeed); }
+
 float RandomRange(float low, float high) {
-  static std::mt19937 generator(20261224u);
   // Integer draws include both ends; a float distribution would leave out `high`.
-  const uint32_t draw = generator();
+  const uint32_t draw = Generator()();
   const float unit = static_cast<float>(static_cast<double>(draw) / static_cast<double>(std::mt19937::max()));
   return low + (high - low) * unit;
 }

@@ -45,6 +45,9 @@ bool Scatter(engine::Transform* drop, int count, const engine::Transform* spawnP
 /// A uniform draw from [low, high], both ends included (a fixed seed, so
 /// headless runs repeat).
 float RandomRange(float low, float high);
+/// Restarts RandomRange's stream from its fixed seed. Every game run does so
+/// as it starts, so a run draws the same whatever ran before it in the process.
+void SeedRandom();
 
 }  // namespace RuntimeCopies
 }  // namespace game

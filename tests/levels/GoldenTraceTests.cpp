@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -111,6 +115,51 @@ TEST_P(GoldenTrace, WinningScriptEndsAsRecorded) {
       EXPECT_NEAR(got["positions"][path][i].get<double>(), position[i].get<double>(), 1.5e-4)
           << stem << ": " << path << " drifted";
     }
+  }
+}
+
+// A level plays the same whatever played before it in the process: no state
+// of one game run (a random stream, a cache, a singleton) reaches the next.
+// The glass level pours drops at random spots, as the fire level's bucket
+// does; it is played after the fire level and another one, and compared
+// with a process of its own that plays nothing else.
+TEST(GoldenTraceProcess, LevelPlaysTheSameAfterOtherLevels) {
+  const char* const own = std::getenv("RAGNAP_RECORD_LEVEL");
+  if (own) {
+    // The child side: play the one level, write its record, nothing more.
+    std::vector<json> trace;
+    std::string error;
+    ASSERT_TRUE(Play(own, trace, error)) << error;
+    std::ofstream(std::getenv("RAGNAP_RECORD_OUT")) << Record(trace).dump() << '\n';
+    return;
+  }
+  for (const char* before : {"fire", "teddy"}) {
+    std::vector<json> trace;
+    std::string error;
+    ASSERT_TRUE(Play(before, trace, error)) << before << ": " << error;
+  }
+  std::vector<json> trace;
+  std::string error;
+  ASSERT_TRUE(Play("glass", trace, error)) << error;
+  const json after = Record(trace);
+
+  const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                    ("ragnap-fresh-" + std::to_string(::getpid()) + ".json");
+  std::string emulator = RAGNAP_TEST_EMULATOR;
+  std::replace(emulator.begin(), emulator.end(), '|', ' ');
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  const std::string command = "RAGNAP_RECORD_LEVEL=glass RAGNAP_RECORD_OUT='" + out.string() + "' " + emulator + " '" +
+                              self + "' --gtest_filter=GoldenTraceProcess.LevelPlaysTheSameAfterOtherLevels >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(out);
+  const json fresh = json::parse(in, nullptr, false);
+  std::filesystem::remove(out);
+  ASSERT_TRUE(fresh.is_object()) << "the fresh process wrote no record";
+  EXPECT_EQ(after["events"], fresh["events"]) << "the events differ after other levels";
+  ASSERT_EQ(after["positions"].size(), fresh["positions"].size());
+  for (const auto& [path, position] : fresh["positions"].items()) {
+    ASSERT_TRUE(after["positions"].contains(path)) << path;
+    EXPECT_EQ(after["positions"][path], position) << path << " ends elsewhere after other levels";
   }
 }
 

@@ -86,6 +86,7 @@ int main(int argc, char** argv) {
   std::printf("soak: RSS %ld kB at start, %ld kB at end\n", report.rssStartKb, report.rssEndKb);
   std::printf("soak: %ld invariant breaks\n", report.Breaks());
   for (const auto& [kind, count] : report.breaks) std::printf("soak:   %s: %ld\n", kind.c_str(), count);
+  for (const auto& [where, count] : report.breaksByLevel) std::printf("soak:     %s: %ld\n", where.c_str(), count);
   for (const std::string& line : report.firstBreaks) std::printf("soak:   %s\n", line.c_str());
   return report.Breaks() == 0 ? 0 : 1;
 }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "../GameFixture.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
+#include "engine/render/Camera.h"
+#include "game/input/JointController.h"
 
 namespace game::testing {
 namespace {
@@ -163,6 +169,119 @@ TEST_F(JointControllerTest, ReleaseDragLetsGoAndGivesTheDragBack) {
   EXPECT_EQ(Joints().DragSpring()->ConnectedBody(), nullptr);
   Release();
   EXPECT_EQ(Hand().Drag(), ownDrag);
+}
+
+// A drag toward a point 1,000 units away (a mouse carried far out of the
+// window, or the horizon above the room) pulls no further than the room:
+// the anchor stays over the play area, the body with it, and the ragdoll's
+// joints hold.
+TEST_F(JointControllerTest, FarDragIsKeptInsideThePlayArea) {
+  struct Case {
+    const char* name;
+    glm::vec3 offset;  // from the hand, in the lift plane
+  };
+  const Case cases[] = {
+      {"right", {1000.0f, 0.0f, 0.0f}},
+      {"left", {-1000.0f, 0.0f, 0.0f}},
+      {"far side", {0.0f, 0.0f, 1000.0f}},
+      {"near side", {0.0f, 0.0f, -1000.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Boot();
+    StartStage();
+    const glm::vec3 start = Hand().Position();
+    PressHand();
+    ASSERT_EQ(Joints().GrabbedRigidbody(), &Hand());
+    // Walk the pointer out as a finger would, over half a second, then hold.
+    const glm::vec3 far = start + glm::vec3(0.0f, 0.6f, 0.0f) + c.offset;
+    const glm::vec2 from = Input().PointerPosition();
+    engine::Camera* camera = engine::Camera::Main(runtime->Scene());
+    // A point behind the camera has no place on the screen: go off its near edge instead.
+    const glm::vec3 seen = camera->WorldToScreenPoint(far);
+    const glm::vec2 to = seen.z > 0.0f ? glm::vec2(seen) : glm::vec2(from.x, -1000.0f * Input().ScreenSize().y);
+    for (int i = 1; i <= 30; ++i) {
+      Input().Move(from + (to - from) * (static_cast<float>(i) / 30.0f));
+      Frame();
+    }
+    Frames(120);
+    const glm::vec3 anchor = Joints().DragSpring()->GetTransform().Position();
+    EXPECT_GE(anchor.x, JointController::kPlayAreaMinX);
+    EXPECT_LE(anchor.x, JointController::kPlayAreaMaxX);
+    EXPECT_GE(anchor.z, JointController::kPlayAreaMinZ);
+    EXPECT_LE(anchor.z, JointController::kPlayAreaMaxZ);
+    EXPECT_NEAR(anchor.y, start.y + 0.6f, 1e-4f);
+    for (engine::RigidBody* body : Level("Character")->GetComponentsInChildren<engine::RigidBody>()) {
+      const glm::vec3 p = body->Position();
+      EXPECT_TRUE(p.x > JointController::kPlayAreaMinX - 0.5f && p.x < JointController::kPlayAreaMaxX + 0.5f &&
+                  p.z > JointController::kPlayAreaMinZ - 0.5f && p.z < JointController::kPlayAreaMaxZ + 0.5f &&
+                  p.y > -0.1f && p.y < 3.0f)
+          << body->GetSceneObject().Name() << " at " << p.x << ", " << p.y << ", " << p.z;
+    }
+    for (engine::Joint* joint : Level("Character")->GetComponentsInChildren<engine::Joint>()) {
+      const engine::RigidBody* other = joint->ConnectedBody();
+      const glm::vec3 own = joint->GetTransform().TransformPoint(joint->Anchor());
+      const glm::vec3 connected =
+          other ? other->GetTransform().TransformPoint(joint->ConnectedAnchor()) : joint->ConnectedAnchor();
+      EXPECT_LT(glm::distance(own, connected), 0.05f) << joint->GetSceneObject().Name() << " pulled apart";
+    }
+    Release();
+  }
+}
+
+// The hardest pull the room allows: the pinned sleeper's forearm or hand held
+// toward a far corner (the spring then pulls with over 100 N). The ragdoll's
+// joints give a few centimetres while it lasts, never a tear, and close again
+// within half a second of the release.
+TEST_F(JointControllerTest, HardPullInsideTheRoomOnlyStretchesTheJoints) {
+  struct Case {
+    const char* part;
+    glm::vec3 corner;
+  };
+  const Case cases[] = {
+      {"Character/Hips/Spine/UpperArm.L/LowerArm.L", {-1.8f, 0.0f, -3.0f}},
+      {"Character/Hips/Spine/UpperArm.L/LowerArm.L/Hand", {-1.8f, 0.0f, 2.6f}},
+      {"Character/Hips/Spine/UpperArm.L/LowerArm.L", {-0.6f, 0.0f, 1.69f}},
+      {"Character/Hips/Spine/Head", {-1.8f, 0.0f, -3.0f}},
+  };
+  auto widestGap = [this] {
+    float widest = 0.0f;
+    for (engine::Joint* joint : Level("Character")->GetComponentsInChildren<engine::Joint>()) {
+      if (dynamic_cast<engine::SpringJoint*>(joint) || std::isfinite(joint->BreakForce())) continue;
+      const engine::RigidBody* other = joint->ConnectedBody();
+      const glm::vec3 own = joint->GetTransform().TransformPoint(joint->Anchor());
+      const glm::vec3 connected =
+          other ? other->GetTransform().TransformPoint(joint->ConnectedAnchor()) : joint->ConnectedAnchor();
+      widest = std::max(widest, glm::distance(own, connected));
+    }
+    return widest;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.part);
+    Reset();
+    Boot();
+    StartStage();
+    engine::RigidBody& body = *Level(c.part)->GetComponent<engine::RigidBody>();
+    Input().Press(ScreenOf(body.Position()));
+    Frame();
+    ASSERT_EQ(Joints().GrabbedRigidbody(), &body);
+    const glm::vec2 from = Input().PointerPosition();
+    const float liftY = Joints().DragSpring()->GetTransform().Position().y;
+    const glm::vec2 to = ScreenOf({c.corner.x, liftY, c.corner.z});
+    float widest = 0.0f, hardest = 0.0f;
+    for (int i = 1; i <= 240; ++i) {
+      Input().Move(from + (to - from) * std::min(1.0f, static_cast<float>(i) / 30.0f));
+      Frame();
+      widest = std::max(widest, widestGap());
+      hardest = std::max(hardest, glm::length(Joints().DragSpring()->CurrentForce()));
+    }
+    EXPECT_GT(hardest, 60.0f) << "the pull is not a hard one";
+    EXPECT_LT(widest, 0.1f) << "a joint tore under the pull";
+    Release();
+    Seconds(0.5f);
+    EXPECT_LT(widestGap(), 0.05f) << "a joint stayed open after the release";
+  }
 }
 
 }  // namespace
