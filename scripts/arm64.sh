@@ -14,6 +14,10 @@ packages=(
   libbullet-dev:arm64 libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libgles-dev:arm64 libegl-dev:arm64 libstb-dev:arm64
   libspdlog-dev:arm64 libfmt-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
   libgl1-mesa-dri:arm64 libegl-mesa0:arm64
+  # SDL2_mixer pulls in fluidsynth, which needs a JACK development package:
+  # JACK1's (libjack-dev, the one apt picks first) cannot be installed for two
+  # architectures at once, JACK2's can, so both sides get JACK2's.
+  libjack-jackd2-dev libjack-jackd2-dev:arm64
 )
 missing=()
 for p in "${packages[@]}"; do
