@@ -46,14 +46,6 @@ skip='GoldenTrace\.'
 echo "arm64: skipping $(ctest --preset arm64 -N -R "$skip" | grep -c 'Test *#') tests matching '$skip':" \
   "the golden traces are x86-64's and floating point differs on arm64;" \
   "scripts/compare_traces.py checks outcomes, panels and final states against x86-64 instead"
-# The pizza level's steady-frame count drags a hand for 300 frames; on arm64
-# that hand's path (rounded differently) reaches the pizza inside the counted
-# frames, so the level is won there and the win's analytics line allocates:
-# the same gap as the balloon level's, listed in tests/frame_cost. It runs on x86-64.
-pizza='frame_cost\.Catalogue/SteadyFrames\.AllocateNothingWhileDraggingOrResting/pizza( |$)'
-echo "arm64: skipping frame_cost ... SteadyFrames ... /pizza: on arm64 the dragged hand wins the level inside" \
-  "the counted frames and the win allocates (as balloon's end does); it runs on x86-64"
-skip+="|$pizza"
 # ARM64_SKIP_PIXEL_TESTS=1 (CI, on 2 cores) leaves out the tests that read
 # back drawn pixels: under qemu, Mesa's softpipe is emulated instruction by
 # instruction (one of them takes two minutes), and what they check is drawn
