@@ -118,43 +118,64 @@ float FontAtlas::MeasureLine(std::string_view text, float fontSize) const {
 
 std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, float fontSize, glm::vec2 min, glm::vec2 max,
                                          int alignment) const {
-  const float scale = fontSize / kBakeSize;
-  const float wrapWidth = max.x - min.x;
-  // Greedy wrap: words join a line while it fits; a too-long word stands alone.
-  std::vector<std::string> lines;
+  std::vector<GlyphQuad> quads;
+  Layout(text, fontSize, min, max, alignment, quads);
+  return quads;
+}
+
+template <class F>
+void FontAtlas::ForEachLine(std::string_view text, float fontSize, float wrapWidth, F&& line) const {
+  // Greedy wrap: words join a line while it fits; a too-long word stands
+  // alone. Words are split at every space, so a line is always one stretch of
+  // its paragraph (from its first word to its last, the spaces between kept)
+  // and can be handed on as a view, with nothing copied; spaces before a
+  // line's first word are dropped.
   size_t start = 0;
   while (start <= text.size()) {
     const size_t end = std::min(text.find('\n', start), text.size());
     const std::string_view paragraph = text.substr(start, end - start);
-    std::string line;
+    size_t lineStart = 0, lineEnd = 0;
+    bool lineEmpty = true;
     size_t w = 0;
     while (w < paragraph.size()) {
       const size_t spaceEnd = std::min(paragraph.find(' ', w), paragraph.size());
-      const std::string word(paragraph.substr(w, spaceEnd - w));
-      const std::string candidate = line.empty() ? word : line + " " + word;
-      if (!line.empty() && wrapWidth > 0.0f && MeasureLine(candidate, fontSize) > wrapWidth) {
-        lines.push_back(line);
-        line = word;
+      if (lineEmpty) {
+        lineStart = w;
+        lineEnd = spaceEnd;
+        lineEmpty = spaceEnd == w;
+      } else if (wrapWidth > 0.0f && MeasureLine(paragraph.substr(lineStart, spaceEnd - lineStart), fontSize) > wrapWidth) {
+        line(paragraph.substr(lineStart, lineEnd - lineStart));
+        lineStart = w;
+        lineEnd = spaceEnd;
+        lineEmpty = spaceEnd == w;
       } else {
-        line = candidate;
+        lineEnd = spaceEnd;
       }
       w = spaceEnd + 1;
     }
-    lines.push_back(line);
+    line(lineEmpty ? std::string_view() : paragraph.substr(lineStart, lineEnd - lineStart));
     if (end == text.size()) break;
     start = end + 1;
   }
+}
+
+void FontAtlas::Layout(std::string_view text, float fontSize, glm::vec2 min, glm::vec2 max, int alignment,
+                       std::vector<GlyphQuad>& quads) const {
+  quads.clear();
+  const float scale = fontSize / kBakeSize;
+  const float wrapWidth = max.x - min.x;
+  size_t lineCount = 0;
+  ForEachLine(text, fontSize, wrapWidth, [&](std::string_view) { ++lineCount; });
 
   const float lineHeight = (data_->ascent - data_->descent + data_->lineGap) * scale;
-  const float blockHeight = lineHeight * static_cast<float>(lines.size()) - data_->lineGap * scale;
+  const float blockHeight = lineHeight * static_cast<float>(lineCount) - data_->lineGap * scale;
   const float top = 0.5f * (min.y + max.y) - 0.5f * blockHeight;
   const float invW = 1.0f / static_cast<float>(width_), invH = 1.0f / static_cast<float>(height_);
-  std::vector<GlyphQuad> quads;
-  for (size_t k = 0; k < lines.size(); ++k) {
-    const std::string& line = lines[k];
+  size_t k = 0;
+  ForEachLine(text, fontSize, wrapWidth, [&](std::string_view line) {
     const float width = MeasureLine(line, fontSize);
     float x = alignment < 0 ? min.x : alignment > 0 ? max.x - width : 0.5f * (min.x + max.x) - 0.5f * width;
-    const float baseline = top + lineHeight * static_cast<float>(k) + data_->ascent * scale;
+    const float baseline = top + lineHeight * static_cast<float>(k++) + data_->ascent * scale;
     for (size_t i = 0; i < line.size();) {
       int index = 0;
       const std::vector<stbtt_packedchar>* table = nullptr;
@@ -169,8 +190,7 @@ std::vector<GlyphQuad> FontAtlas::Layout(std::string_view text, float fontSize, 
       }
       x += c->xadvance * scale;
     }
-  }
-  return quads;
+  });
 }
 
 }  // namespace engine

@@ -40,6 +40,10 @@ class FontAtlas {
   /// `fontSize` pixels of line height, wrapped to the width of [min, max].
   std::vector<GlyphQuad> Layout(std::string_view text, float fontSize, glm::vec2 min, glm::vec2 max,
                                 int alignment) const;
+  /// The same into `quads` (emptied first), which keeps its memory: a label
+  /// drawn every frame then allocates nothing.
+  void Layout(std::string_view text, float fontSize, glm::vec2 min, glm::vec2 max, int alignment,
+              std::vector<GlyphQuad>& quads) const;
   /// Width of one line of `text` at `fontSize`, no wrapping.
   float MeasureLine(std::string_view text, float fontSize) const;
 
@@ -47,6 +51,9 @@ class FontAtlas {
 
  private:
   FontAtlas();
+  /// Calls `line` with each line of `text` as laid out, wrapped at `wrapWidth`.
+  template <class F>
+  void ForEachLine(std::string_view text, float fontSize, float wrapWidth, F&& line) const;
   std::unique_ptr<Data> data_;
   std::vector<uint8_t> pixels_;
   int width_ = 0;
