@@ -38,19 +38,26 @@ struct UniformInfo {
   GLint size = 0;
 };
 
+// Uniform look-ups by a literal name, every draw: compared as views, so that
+// a name too long for the short-string buffer is never copied to the heap.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Program {
   GLuint id = 0;
-  std::unordered_map<std::string, UniformInfo> uniforms;
+  std::unordered_map<std::string, UniformInfo, NameHash, std::equal_to<>> uniforms;
   /// Sampler uniforms in declaration order; unit i goes to the i-th.
   std::vector<std::string> samplers;
   /// The frame whose camera and lights it last received.
   uint64_t frameUniforms = 0;
 
-  const UniformInfo* Find(const std::string& name) const {
+  const UniformInfo* Find(std::string_view name) const {
     auto it = uniforms.find(name);
     return it != uniforms.end() ? &it->second : nullptr;
   }
-  GLint Location(const std::string& name) const {
+  GLint Location(std::string_view name) const {
     const UniformInfo* u = Find(name);
     return u ? u->location : -1;
   }
@@ -96,7 +103,14 @@ struct GlesBackend::State {
   Assets content{""};
   uint32_t serial = 0;
   uint64_t frame = 0;
-  std::map<std::string, Program> programs;  // by shader path and keywords
+  std::map<std::string, Program, std::less<>> programs;  // by shader path and keywords
+  // Scratch lists of a frame, kept with their memory so that drawing the same
+  // scene again allocates nothing.
+  std::string programKey;
+  std::vector<const MeshDraw*> transparent;
+  std::vector<UiVertex> uiVertices;
+  std::vector<const UiDrawItem*> uiOrdered;
+  std::vector<GlyphQuad> glyphs;
   std::set<std::string> warned;
   std::vector<MeshBuffers> meshes;
   std::vector<GLuint> textures;
@@ -157,8 +171,12 @@ struct GlesBackend::State {
   /// The program for a shader path and keyword set; null (with a warning,
   /// once) if it does not build.
   Program* GetProgram(const std::string& shader, const std::vector<std::string>& keywords, std::string* errorOut = nullptr) {
-    std::string key = shader;
-    for (const std::string& k : keywords) key += "|" + k;
+    std::string& key = programKey;
+    key.assign(shader);
+    for (const std::string& k : keywords) {
+      key += '|';
+      key += k;
+    }
     auto it = programs.find(key);
     if (it != programs.end()) return it->second.id ? &it->second : nullptr;
     Program& program = programs[key];
@@ -344,7 +362,7 @@ struct GlesBackend::State {
       glUniform1i(program.Location(name), static_cast<GLint>(unit));
     }
     glActiveTexture(GL_TEXTURE0);
-    const auto setVec4 = [&](const std::string& name, glm::vec4 v) {
+    const auto setVec4 = [&](std::string_view name, glm::vec4 v) {
       const UniformInfo* u = program.Find(name);
       if (u && u->type == GL_FLOAT_VEC4) glUniform4fv(u->location, 1, &v.x);
     };
@@ -639,7 +657,8 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
     glDrawElements(GL_TRIANGLES, buffers.count, GL_UNSIGNED_INT, nullptr);
   };
 
-  std::vector<const MeshDraw*> transparent;
+  std::vector<const MeshDraw*>& transparent = s.transparent;
+  transparent.clear();
   for (const MeshDraw& draw : frame.meshes) {
     if (!draw.mesh || !draw.material) continue;
     // A see-through colour (a fading prop) blends even without the flag.
@@ -653,11 +672,14 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
   // empty are shaded (early depth test), before anything see-through.
   DrawBackdrop(frame);
   if (!transparent.empty()) {
-    // Back to front by the object's origin: enough for a few props.
-    std::stable_sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+    // Back to front by the object's origin: enough for a few props. Equal
+    // distances keep the frame's order (the draws lie in one array, so their
+    // addresses are that order) without stable_sort's buffer.
+    std::sort(transparent.begin(), transparent.end(), [&](const MeshDraw* a, const MeshDraw* b) {
       const glm::vec3 pa(a->model[3]), pb(b->model[3]);
-      return glm::dot(pa - frame.cameraPosition, pa - frame.cameraPosition) >
-             glm::dot(pb - frame.cameraPosition, pb - frame.cameraPosition);
+      const float da = glm::dot(pa - frame.cameraPosition, pa - frame.cameraPosition);
+      const float db = glm::dot(pb - frame.cameraPosition, pb - frame.cameraPosition);
+      return da != db ? da > db : a < b;
     });
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -742,11 +764,11 @@ void GlesBackend::DrawUi(const UiDrawList& list, const glm::mat4& viewProjection
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   const glm::mat4 screenToClip = PixelsToClip(list.referenceSize);
-  std::vector<UiVertex> vertices;
+  std::vector<UiVertex>& vertices = s.uiVertices;
   // World canvases belong to the scene and go first, depth tested against it;
   // screen canvases then lie over everything. Each keeps the list's order.
-  std::vector<const UiDrawItem*> ordered;
-  ordered.reserve(list.items.size());
+  std::vector<const UiDrawItem*>& ordered = s.uiOrdered;
+  ordered.clear();
   for (const UiDrawItem& item : list.items) {
     if (item.worldSpace) ordered.push_back(&item);
   }
@@ -764,7 +786,8 @@ void GlesBackend::DrawUi(const UiDrawList& list, const glm::mat4& viewProjection
       if (!s.font || item.text.empty()) continue;
       texture = s.fontTexture;
       coverage = true;
-      for (const GlyphQuad& g : s.font->Layout(item.text, item.fontSize, item.min, item.max, item.alignment)) {
+      s.font->Layout(item.text, item.fontSize, item.min, item.max, item.alignment, s.glyphs);
+      for (const GlyphQuad& g : s.glyphs) {
         PushUiQuad(vertices, g.min, g.max, g.uvMin, g.uvMax, {0, 0}, {1, 1}, pivot, item.rotation);
       }
     } else {
@@ -803,7 +826,7 @@ void GlesBackend::DrawGuiTextures(const std::vector<GuiTextureDraw>& draws, glm:
   glUniformMatrix4fv(program->Location("u_pixelToClip"), 1, GL_FALSE, &toClip[0][0]);
   glUniform1f(program->Location("u_coverageFromRed"), 0.0f);
   glUniform1f(program->Location("u_radialFill"), 1.0f);
-  std::vector<UiVertex> vertices;
+  std::vector<UiVertex>& vertices = s.uiVertices;
   for (const GuiTextureDraw& draw : draws) {
     GLuint texture = s.white;
     if (draw.renderTexture) {

@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/render/GlesBackend.h"
+#include "game/GameRuntime.h"
+#include "tests/engine/render/TestWindow.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/LevelDriver.h"
 
@@ -39,12 +42,12 @@ void PrintStack(std::size_t size) {
   inside = false;
 }
 
-/// Allocations over `kFrames` frames of `frame`.
+/// Allocations over `frames` frames of `frame`.
 template <class F>
-long CountOver(F&& frame) {
+long CountOver(F&& frame, int frames = kFrames) {
   if (tracing) alloc_count::onAllocation = PrintStack;
   const long before = alloc_count::Count();
-  for (int i = 0; i < kFrames; ++i) frame();
+  for (int i = 0; i < frames; ++i) frame();
   const long made = alloc_count::Count() - before;
   alloc_count::onAllocation = nullptr;
   return made;
@@ -91,6 +94,45 @@ TEST_P(SteadyFrames, AllocateNothingWhileDraggingOrResting) {
   EXPECT_EQ(resting, 0) << prefab << ": " << resting << " heap allocations in " << kFrames << " frames "
                         << (asleep ? "with everything asleep" : "20 s after letting go (it never sleeps)")
                         << " (RAGNAP_ALLOC_TRACE=1 prints where they come from)";
+}
+
+// Drawn frames too: the GL backend's draw lists, sorting, program look-ups and
+// text layout keep their memory from one frame to the next. One level with
+// the HUD's text, see-through props and the start card is enough to reach
+// each of them; softpipe under a virtual display is too slow for the
+// catalogue.
+TEST(DrawnFrames, AllocateNothingOnceEveryListHasItsRoom) {
+  std::string error;
+  auto app = OpenTestWindow(270, 480, false, error);
+  if (!app) RAGNAP_NO_WINDOW("no GL window: " << error);
+  auto backend = engine::GlesBackend::Create(kContent, error);
+  ASSERT_TRUE(backend) << error;
+  auto driver = LevelDriver::Create(kContent, error, std::move(backend));
+  ASSERT_TRUE(driver) << error;
+  driver->Runtime().Renderer().SetFramebufferSize(app->DrawableSize());
+  ASSERT_TRUE(driver->StartLevel("levels/teddy.json", error)) << error;
+  tracing = std::getenv("RAGNAP_ALLOC_TRACE") != nullptr;
+  // The start card is up (text, see-through panels) until the first drag.
+  for (int i = 0; i < 20; ++i) {
+    driver->Frame();
+    app->Present();
+  }
+  const long resting = CountOver([&] {
+    driver->Frame();
+    app->Present();
+  }, 30);
+  EXPECT_EQ(resting, 0) << resting << " heap allocations in 30 drawn frames of the start card";
+  ASSERT_TRUE(driver->GrabHand(error)) << error;
+  for (int i = 0; i < 30; ++i) {
+    driver->DragFrame();
+    app->Present();
+  }
+  const long dragging = CountOver([&] {
+    driver->DragFrame();
+    app->Present();
+  }, 30);
+  EXPECT_EQ(dragging, 0) << dragging << " heap allocations in 30 drawn frames of dragging a hand"
+                         << " (RAGNAP_ALLOC_TRACE=1 prints where they come from)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, SteadyFrames, ::testing::ValuesIn(LevelDriver::CatalogueLevels(kContent)),
