@@ -97,10 +97,9 @@ TEST_P(SteadyFrames, AllocateNothingWhileDraggingOrResting) {
 }
 
 // Drawn frames too: the GL backend's draw lists, sorting, program look-ups and
-// text layout keep their memory from one frame to the next. One level with
-// the HUD's text, see-through props and the start card is enough to reach
-// each of them; softpipe under a virtual display is too slow for the
-// catalogue.
+// text layout keep their memory from one frame to the next. One level, with
+// the HUD's labels and icons, the bubble and the room's meshes, reaches each
+// of them; softpipe under a virtual display is too slow for the catalogue.
 TEST(DrawnFrames, AllocateNothingOnceEveryListHasItsRoom) {
   std::string error;
   auto app = OpenTestWindow(270, 480, false, error);
@@ -112,26 +111,23 @@ TEST(DrawnFrames, AllocateNothingOnceEveryListHasItsRoom) {
   driver->Runtime().Renderer().SetFramebufferSize(app->DrawableSize());
   ASSERT_TRUE(driver->StartLevel("levels/teddy.json", error)) << error;
   tracing = std::getenv("RAGNAP_ALLOC_TRACE") != nullptr;
-  // The start card is up (text, see-through panels) until the first drag.
-  for (int i = 0; i < 20; ++i) {
-    driver->Frame();
+  bool dragging = false;
+  const auto drawnFrame = [&] {
+    if (dragging) {
+      driver->DragFrame();
+    } else {
+      driver->Frame();
+    }
     app->Present();
-  }
-  const long resting = CountOver([&] {
-    driver->Frame();
-    app->Present();
-  }, 30);
-  EXPECT_EQ(resting, 0) << resting << " heap allocations in 30 drawn frames of the start card";
+  };
+  for (int i = 0; i < 20; ++i) drawnFrame();
+  const long resting = CountOver(drawnFrame, 30);
+  EXPECT_EQ(resting, 0) << resting << " heap allocations in 30 drawn frames with nothing held";
   ASSERT_TRUE(driver->GrabHand(error)) << error;
-  for (int i = 0; i < 30; ++i) {
-    driver->DragFrame();
-    app->Present();
-  }
-  const long dragging = CountOver([&] {
-    driver->DragFrame();
-    app->Present();
-  }, 30);
-  EXPECT_EQ(dragging, 0) << dragging << " heap allocations in 30 drawn frames of dragging a hand"
+  dragging = true;
+  for (int i = 0; i < 30; ++i) drawnFrame();
+  const long dragged = CountOver(drawnFrame, 30);
+  EXPECT_EQ(dragged, 0) << dragged << " heap allocations in 30 drawn frames of dragging a hand"
                          << " (RAGNAP_ALLOC_TRACE=1 prints where they come from)";
 }
 
