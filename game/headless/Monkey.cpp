@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/platform/Log.h"
@@ -30,7 +32,9 @@ long RssKb() {
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// A bone resting on the floor has its centre above it; one this far under has gone through.
+// A bone resting on the floor has its centre above it; one this far under has
+// gone through, unless something fixed still holds it up from below (the
+// lowered lifeboat, a sea bed).
 constexpr float kFloor = -0.1f;
 constexpr float kFarAway = 100.0f;
 constexpr float kMaxJointGap = 0.05f;
@@ -246,7 +250,7 @@ class Player {
     for (engine::RigidBody* body : LevelBodies()) {
       const glm::vec3 p = body->GetTransform().Position();
       if (!Finite(p)) continue;  // counted as nan
-      if (p.y < kFloor) Break("below floor", PathOf(body->GetSceneObject()) + " at y " + std::to_string(p.y));
+      if (p.y < kFloor && !Supported(p)) Break("below floor", PathOf(body->GetSceneObject()) + " at y " + std::to_string(p.y));
       if (glm::length(p) > kFarAway) Break("far away", PathOf(body->GetSceneObject()) + " at " + std::to_string(glm::length(p)));
     }
     if (level && settleFrames_ > 0) --settleFrames_;
@@ -283,6 +287,26 @@ class Player {
       disk.Load();
       if (!log.Lines().empty()) Break("settings", log.Lines().front());
     }
+  }
+
+  /// Whether a static or kinematic collider lies straight under `p`, allowing
+  /// a bone's centre the same depth under its surface as under the floor's.
+  /// The ray passes on through moving bodies (another bone, a prop on top of
+  /// him); one starting inside a collider does not see it, so a bone sunk
+  /// deeper into a slab is not held up by it.
+  bool Supported(glm::vec3 p) const {
+    const engine::PhysicsWorld* physics = runtime_->Scene().Physics();
+    if (!physics) return false;
+    p.y -= kFloor;
+    for (int passes = 0; passes < 16; ++passes) {
+      engine::RaycastHit hit;
+      if (!physics->Raycast(engine::Ray{p, {0.0f, -1.0f, 0.0f}}, kFarAway, engine::kAllLayers, hit,
+                            engine::QueryTriggers::Ignore))
+        return false;
+      if (!hit.rigidBody || hit.rigidBody->IsKinematic()) return true;
+      p = hit.point + glm::vec3(0.0f, -1e-3f, 0.0f);
+    }
+    return false;
   }
 
   bool Holding() const {
