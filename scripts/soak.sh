@@ -2,7 +2,7 @@
 # Long random play and crash soaks.
 #   scripts/soak.sh SEED FRAMES [preset]   the monkey player over every catalogue level, invariants
 #                                          checked every frame (preset: debug by default; CI uses
-#                                          asan-ubsan)
+#                                          fuzz, ASan + UBSan); any break exits 1
 #   scripts/soak.sh --kill N [preset]      N cycles of killing a process while it saves the
 #                                          settings store, each file checked afterwards
 set -euo pipefail

@@ -7,7 +7,9 @@ namespace engine {
 /// An elastic link with slack: while the two anchor points are more than
 /// `maxDistance` apart (or less than `minDistance`) a force pulls them
 /// together (apart): spring * excess + damper * closing speed, in newtons,
-/// applied at the anchors every step. Breaks when that force exceeds the
+/// applied at the anchors every step; the damper's part never more than
+/// stops the anchors' relative motion in one step (on a light body held off
+/// its centre it is smaller than asked). Breaks when that force exceeds the
 /// break force. Collision between the linked bodies follows enableCollision.
 class SpringJoint final : public Joint {
   RAGNAP_COMPONENT(SpringJoint)

@@ -184,7 +184,7 @@ void WorldImpl::SyncJoints() {
   }
 }
 
-void WorldImpl::ApplySprings(float /*seconds*/) {
+void WorldImpl::ApplySprings(float seconds) {
   for (auto& state : joints) {
     JointState& j = *state;
     if (!j.connected || j.constraint) continue;
@@ -213,7 +213,21 @@ void WorldImpl::ApplySprings(float /*seconds*/) {
       const btVector3 direction = delta / distance;
       // Positive while the anchors move apart: the damper then adds to the pull.
       const float separating = direction.dot(velocityB - a.getVelocityInLocalPoint(armA));
-      force = direction * (spring->Spring() * stretch + spring->Damper() * separating);
+      // Applied once per step, the damper can at most stop the anchors'
+      // relative motion along the spring: more reverses it, and on a light
+      // prop held off its centre (a bottle by its neck, a meal portion: the
+      // lever turns little mass into less) each step's reversal is larger
+      // than the last, and the prop spins up without bound. So its force is
+      // capped at what stops that motion in one step: the anchors' combined
+      // effective mass along the spring over the step. A hand held at its
+      // tip meets the cap too (it used to overshoot, reversing a little each
+      // step); the heavier bones and props do not.
+      float resistance = 0.0f;  // inverse effective mass along the spring, 1/kg
+      if (!a.isStaticOrKinematicObject()) resistance += a.computeImpulseDenominator(pointA, direction);
+      if (j.b && !j.b->rb->isStaticOrKinematicObject()) resistance += j.b->rb->computeImpulseDenominator(pointB, direction);
+      float damper = spring->Damper();
+      if (resistance > 0.0f && seconds > 0.0f) damper = std::min(damper, 1.0f / (resistance * seconds));
+      force = direction * (spring->Spring() * stretch + damper * separating);
     }
     spring->currentForce_ = ToGlm(force);
     if (force.length() > spring->BreakForce()) {

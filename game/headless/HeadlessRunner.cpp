@@ -458,12 +458,10 @@ class Session {
         return false;
       }
     }
-    if (e.contains("below")) {
-      const float y = object->GetTransform().Position().y;
-      if (y > e["below"].get<float>()) {
-        failure = "expect: \"" + path + "\" is at height " + json(y).dump();
-        return false;
-      }
+    const float y = object->GetTransform().Position().y;
+    if ((e.contains("below") && y > e["below"].get<float>()) || (e.contains("above") && y < e["above"].get<float>())) {
+      failure = "expect: \"" + path + "\" is at height " + json(y).dump();
+      return false;
     }
     return true;
   }

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SpringJoint.h"
 #include "engine/platform/Log.h"
@@ -30,7 +32,9 @@ long RssKb() {
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// A bone resting on the floor has its centre above it; one this far under has gone through.
+// A bone resting on the floor has its centre above it; one this far under has
+// gone through, unless something fixed still holds it up from below (the
+// lowered lifeboat, a sea bed).
 constexpr float kFloor = -0.1f;
 constexpr float kFarAway = 100.0f;
 constexpr float kMaxJointGap = 0.05f;
@@ -109,7 +113,8 @@ class Player {
     pullFrames_ = 0;
     outcomesAtLevel_ = trace_->Outcomes();
     levelsSeen_ = trace_->Levels();
-    if (GameManager::instance && GameManager::instance->CurrentScenePrefab()) ++report_.levelsPlayed[LevelTemplate()];
+    playing_ = LevelTemplate();
+    if (GameManager::instance && GameManager::instance->CurrentScenePrefab()) ++report_.levelsPlayed[playing_];
     pressed_ = false;
     return true;
   }
@@ -216,7 +221,7 @@ class Player {
 
   void Break(const std::string& kind, const std::string& what) {
     ++report_.breaks[kind];
-    ++report_.breaksByLevel[kind + " in " + LevelTemplate()];
+    ++report_.breaksByLevel[kind + " in " + playing_];
     if (report_.firstBreaks.size() < kKeptBreaks)
       report_.firstBreaks.push_back("frame " + std::to_string(report_.frames) + ": " + kind + ": " + what);
   }
@@ -229,17 +234,25 @@ class Player {
   }
 
   void Check() {
+    GameManager* manager = GameManager::instance;
+    engine::SceneObject* level = manager ? manager->CurrentScenePrefab() : nullptr;
+    // Noted before anything is checked, so that a break in a level made this
+    // frame is counted against it.
+    if (trace_->Levels() != levelsSeen_) {
+      levelsSeen_ = trace_->Levels();
+      outcomesAtLevel_ = trace_->Outcomes();
+      // A level made this frame connects its joints as it starts, in the next frame.
+      settleFrames_ = 2;
+      playing_ = LevelTemplate();
+      if (level) ++report_.levelsPlayed[playing_];
+    }
     for (engine::Transform* root : runtime_->Scene().Roots()) CheckTree(*root);
     for (engine::RigidBody* body : LevelBodies()) {
       const glm::vec3 p = body->GetTransform().Position();
       if (!Finite(p)) continue;  // counted as nan
-      if (p.y < kFloor) Break("below floor", PathOf(body->GetSceneObject()) + " at y " + std::to_string(p.y));
+      if (p.y < kFloor && !Supported(p)) Break("below floor", PathOf(body->GetSceneObject()) + " at y " + std::to_string(p.y));
       if (glm::length(p) > kFarAway) Break("far away", PathOf(body->GetSceneObject()) + " at " + std::to_string(glm::length(p)));
     }
-    GameManager* manager = GameManager::instance;
-    engine::SceneObject* level = manager ? manager->CurrentScenePrefab() : nullptr;
-    // A level made this frame connects its joints as it starts, in the next frame.
-    if (trace_->Levels() != levelsSeen_) settleFrames_ = 2;
     if (level && settleFrames_ > 0) --settleFrames_;
     else if (level) {
       if (Holding()) pullFrames_ = kJointSettleFrames;
@@ -258,11 +271,6 @@ class Player {
       }
     }
     // One outcome per stage: between two level preparations at most one is accepted.
-    if (trace_->Levels() != levelsSeen_) {
-      levelsSeen_ = trace_->Levels();
-      outcomesAtLevel_ = trace_->Outcomes();
-      if (level) ++report_.levelsPlayed[LevelTemplate()];
-    }
     if (trace_->Outcomes() > outcomesAtLevel_ + 1) {
       Break("outcomes", std::to_string(trace_->Outcomes() - outcomesAtLevel_) + " outcomes in one stage");
       outcomesAtLevel_ = trace_->Outcomes() - 1;
@@ -279,6 +287,26 @@ class Player {
       disk.Load();
       if (!log.Lines().empty()) Break("settings", log.Lines().front());
     }
+  }
+
+  /// Whether a static or kinematic collider lies straight under `p`, allowing
+  /// a bone's centre the same depth under its surface as under the floor's.
+  /// The ray passes on through moving bodies (another bone, a prop on top of
+  /// him); one starting inside a collider does not see it, so a bone sunk
+  /// deeper into a slab is not held up by it.
+  bool Supported(glm::vec3 p) const {
+    const engine::PhysicsWorld* physics = runtime_->Scene().Physics();
+    if (!physics) return false;
+    p.y -= kFloor;
+    for (int passes = 0; passes < 16; ++passes) {
+      engine::RaycastHit hit;
+      if (!physics->Raycast(engine::Ray{p, {0.0f, -1.0f, 0.0f}}, kFarAway, engine::kAllLayers, hit,
+                            engine::QueryTriggers::Ignore))
+        return false;
+      if (!hit.rigidBody || hit.rigidBody->IsKinematic()) return true;
+      p = hit.point + glm::vec3(0.0f, -1e-3f, 0.0f);
+    }
+    return false;
   }
 
   bool Holding() const {
@@ -306,6 +334,9 @@ class Player {
     return text;
   }
 
+  /// The template of the level the game is about to play. Right only as the
+  /// level is made: a win moves the index on to the next level while the won
+  /// one stays on screen under its panel.
   std::string LevelTemplate() {
     GameManager* manager = GameManager::instance;
     if (!manager || !manager->gameData) return "?";
@@ -336,6 +367,8 @@ class Player {
   glm::vec2 pointer_{0.0f}, step_{0.0f};
   int outcomesAtLevel_ = 0, levelsSeen_ = 0, lastOutcomes_ = 0;
   int settleFrames_ = 2;
+  /// The template of the level on screen, noted when it was made.
+  std::string playing_ = "?";
   /// Frames left in which the joints may still be giving way to the drag's pull.
   int pullFrames_ = 0;
 };

@@ -201,7 +201,7 @@ bool Step(const json& s, ScriptStep& step, std::string& why) {
     if (!e.is_object() || e.empty()) return why = "expect: expected an object such as { \"holding\": true }", false;
     for (const auto& [key, value] : e.items()) {
       const bool flag = key == "active" || key == "holding";
-      const bool number = key == "alpha" || key == "below";
+      const bool number = key == "alpha" || key == "below" || key == "above";
       if (key == "object") {
         if (!value.is_string()) return why = "expect: object: expected an object path", false;
       } else if (flag) {
@@ -219,11 +219,12 @@ bool Step(const json& s, ScriptStep& step, std::string& why) {
           return why = "expect: soundCount: expected a whole number >= 0", false;
       } else {
         return why = "expect: unknown key \"" + key +
-                     "\" (object, active, alpha, below, holding, sounds, soundCount)", false;
+                     "\" (object, active, alpha, below, above, holding, sounds, soundCount)", false;
       }
     }
-    if ((e.contains("active") || e.contains("alpha") || e.contains("below")) && !e.contains("object"))
-      return why = "expect: active, alpha and below need an object", false;
+    if ((e.contains("active") || e.contains("alpha") || e.contains("below") || e.contains("above")) &&
+        !e.contains("object"))
+      return why = "expect: active, alpha, below and above need an object", false;
     step.expect = e;
     return true;
   }

@@ -34,7 +34,7 @@ struct ScriptStep {
   /// input before it, in window pixels, and the window size when it changed.
   std::vector<engine::InputEvent> input;
   std::optional<glm::vec2> screen;
-  /// expect: what must hold now ("object" with "active", "alpha", "below";
+  /// expect: what must hold now ("object" with "active", "alpha", "below", "above";
   /// "holding"; "sounds", names heard so far in that order, and
   /// "soundCount", how many were heard); the run fails with a message naming
   /// the first that does not.

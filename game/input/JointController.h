@@ -42,14 +42,16 @@ class JointController : public engine::Behaviour {
   int springCount = 1;
 
   /// The floor the drag target is kept over: the inside of the room's
-  /// walls, a little more than the camera frames. A finger near the top of
-  /// the screen, or a mouse carried out of the window, would otherwise set
-  /// the target metres away, and the spring would fling the body (and tear
-  /// the ragdoll's joints) toward it.
-  static constexpr float kPlayAreaMinX = -1.85f;
-  static constexpr float kPlayAreaMaxX = 1.85f;
-  static constexpr float kPlayAreaMinZ = -3.05f;
-  static constexpr float kPlayAreaMaxZ = 2.7f;
+  /// walls (their faces at x +-1.85, z -3.05 and 2.7) less 0.25, the
+  /// spring's slack and a bone's girth, so the finger never presses a body
+  /// into a wall (the rest of the sleeper piled behind it opened his
+  /// joints). A finger near the top of the screen, or a mouse carried out of
+  /// the window, would otherwise set the target metres away, and the spring
+  /// would fling the body (and tear the ragdoll's joints) toward it.
+  static constexpr float kPlayAreaMinX = -1.6f;
+  static constexpr float kPlayAreaMaxX = 1.6f;
+  static constexpr float kPlayAreaMinZ = -2.8f;
+  static constexpr float kPlayAreaMaxZ = 2.45f;
 
   void Reflect(engine::FieldVisitor& v) override;
   void Update() override;

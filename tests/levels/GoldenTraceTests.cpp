@@ -70,6 +70,10 @@ json Record(const std::vector<json>& trace) {
 bool Play(const std::string& stem, std::vector<json>& trace, std::string& error) {
   engine::Log::SetConsole(false);
   std::ifstream in(kLevels + stem + "_win.json");
+  if (!in) {
+    error = kLevels + stem + "_win.json is missing or cannot be read";
+    return false;
+  }
   std::stringstream text;
   text << in.rdbuf();
   json source = json::parse(text.str(), nullptr, false, true);

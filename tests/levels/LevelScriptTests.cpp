@@ -135,7 +135,7 @@ TEST_P(PlayTestScripts, Pass) {
 
 INSTANTIATE_TEST_SUITE_P(Found, PlayTestScripts,
                          ::testing::Values("futon_regrab", "bubble_after_empty_tap", "button_tap_does_not_start",
-                                           "forearm_rests", "advert_covers_the_hud"));
+                                           "forearm_rests", "advert_covers_the_hud", "laundry_clothes_rest"));
 
 /// The main scene's shop screen: the HUD's shop button shows it; its close
 /// button and a tap beside its card hide it, and that tap neither starts the
@@ -230,10 +230,10 @@ TEST(LevelScripts, MalformedScriptsNameTheStep) {
       {R"({"frameTime": 0, "steps": []})", "script: frameTime: expected seconds in (0, 1]"},
       {R"({"settings": {"Level": 1.5}, "steps": []})", "script: settings: Level: expected a whole 32-bit number"},
       {R"({"adverts": {"rewardedResult": "Maybe"}, "steps": []})", nullptr},
-      {R"({"steps": [{"expect": {"alpha": 1}}]})", "script: step 1: expect: active, alpha and below need an object"},
+      {R"({"steps": [{"expect": {"alpha": 1}}]})", "script: step 1: expect: active, alpha, below and above need an object"},
       {R"({"steps": [{"expect": {"holding": 1}}]})", "script: step 1: expect: holding: expected true or false"},
       {R"({"steps": [{"expect": {"colour": 1}}]})",
-       "script: step 1: expect: unknown key \"colour\" (object, active, alpha, below, holding, sounds, soundCount)"},
+       "script: step 1: expect: unknown key \"colour\" (object, active, alpha, below, above, holding, sounds, soundCount)"},
       {R"({"steps": [{"expect": {"sounds": "grab"}}]})", "script: step 1: expect: sounds: expected a list of sound names"},
       {R"({"steps": [{"expect": {"sounds": ["grab", 2]}}]})",
        "script: step 1: expect: sounds: expected a list of sound names"},

@@ -119,7 +119,10 @@ def sleeper(position=(0, 0, -0.6), overrides=None):
 
 
 def level(name, children, hint):
-    return {"name": name, "children": children, "components": [{"type": "GoalHint", "text": hint}]}
+    # Last, so that adding the play area's invisible edges left every other
+    # object where it was in the level's order.
+    edges = {"template": "templates/room/edges.json", "name": "Edges"}
+    return {"name": name, "children": children + [edges], "components": [{"type": "GoalHint", "text": hint}]}
 
 
 def world_bar(name, position, value, maximum, width=200):

@@ -117,13 +117,23 @@ def walls():
         box("Left Skirting", [0.05, 0.12, 14], TRIM, [-4.475, 0.06, BACK_Z - 7], radius=0.015, segments=2),
         box("Right Skirting", [0.05, 0.12, 14], TRIM, [4.475, 0.06, BACK_Z - 7], radius=0.015, segments=2),
     ]
-    bounds = [
+    return piece("Walls", children, play_area_bounds(), layer=2)
+
+
+def play_area_bounds():
+    return [
         collider([24, 4, 0.2], [0, 2, BACK_Z + 0.1]),  # the back wall
         collider([0.2, 4, 7], [-1.95, 2, -0.5]),  # left edge of the play area
         collider([0.2, 4, 7], [1.95, 2, -0.5]),  # right edge
         collider([4.1, 4, 0.2], [0, 2, -3.15]),  # front edge
     ]
-    return piece("Walls", children, bounds, layer=2)
+
+
+# The same invisible walls alone, for a level that draws its own room: a body
+# knocked or flung off the play area stops at its edge instead of rolling off
+# the floor's end and falling for ever.
+def edges():
+    return piece("Edges", [], play_area_bounds(), layer=2)
 
 
 def skirting():
@@ -243,7 +253,7 @@ def door():
 
 
 PIECES = {
-    "floor_wood": floor_wood, "floor_carpet": floor_carpet, "floor_tiles": floor_tiles, "walls": walls,
+    "floor_wood": floor_wood, "floor_carpet": floor_carpet, "floor_tiles": floor_tiles, "walls": walls, "edges": edges,
     "skirting": skirting, "window": window, "rug": rug, "bed": bed, "futon": futon, "pillow": pillow,
     "table": table, "shelf": shelf, "door": door,
 }

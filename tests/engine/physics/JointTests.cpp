@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 #include <limits>
 
 #include "TestWorld.h"
@@ -92,6 +94,62 @@ TEST(SpringJoints, DragsABodyTowardAMovingAnchorAndLetsGo) {
     EXPECT_LT(box.GetTransform().Position().y, 0.55f);
     EXPECT_NEAR(box.GetTransform().Position().x, target.x, 1.0f);  // may topple
     EXPECT_EQ(glm::length(drag.spring->CurrentForce()), 0.0f);
+  }
+}
+
+TEST(SpringJoints, HoldALightPropByItsEndWithoutSpinningItUp) {
+  // Light props the finger takes off their centre: a bottle by its neck, a
+  // meal portion by a corner. The damper's pull at the end of a short lever
+  // meets little inertia there; applied once per step it must still settle.
+  struct Case {
+    const char* name;
+    glm::vec3 size;  // a box, or a capsule of radius x and height y along y when z is 0
+    float mass;
+    glm::vec3 touched;  // from the centre
+  };
+  const Case cases[] = {
+      {"bottle by its neck", {0.07f, 0.4f, 0.0f}, 0.1f, {0.0f, 0.19f, 0.05f}},
+      {"meal portion by a corner", {0.07f, 0.04f, 0.07f}, 0.05f, {0.035f, 0.02f, 0.035f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    w.CreateFloor();
+    SceneObject& prop = w.scene.CreateObject("Prop");
+    // Lying on the floor, its long side along x.
+    prop.GetTransform().SetPosition({0, c.size.z > 0 ? c.size.y / 2 : c.size.x, 0});
+    if (c.size.z == 0) prop.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    RigidBody& body = prop.AddComponent<RigidBody>();
+    body.SetMass(c.mass);
+    if (c.size.z > 0) {
+      prop.AddComponent<BoxCollider>().SetSize(c.size);
+    } else {
+      auto& capsule = prop.AddComponent<CapsuleCollider>();
+      capsule.SetRadius(c.size.x);
+      capsule.SetHeight(c.size.y);
+    }
+    w.Step(10);
+    // Held as the drag controller holds: drag 10 and the finger 0.6 above.
+    body.SetDrag(10);
+    body.SetAngularDrag(10);
+    const glm::vec3 touched = prop.GetTransform().TransformPoint(c.touched);
+    Drag drag = Grab(w, body, touched);
+    float fastest = 0.0f, strongest = 0.0f;
+    for (int i = 1; i <= 150; ++i) {
+      drag.anchor->GetTransform().SetPosition(touched + glm::vec3(0.003f * static_cast<float>(i), 0.6f, 0.0f));
+      w.Step();
+      fastest = std::max(fastest, glm::length(body.Velocity()));
+      strongest = std::max(strongest, glm::length(drag.spring->CurrentForce()));
+    }
+    // The first pull (spring 50 over 0.4 of stretch: 20 N) is the strongest,
+    // and the spring's stored energy bounds the speed: 0.4 * sqrt(50 / m).
+    EXPECT_LT(strongest, 25.0f);
+    EXPECT_LT(fastest, 1.25f * 0.4f * std::sqrt(50.0f / c.mass));
+    EXPECT_LT(glm::length(body.AngularVelocity()), 1.0f);
+    // Hanging under the finger.
+    EXPECT_NEAR(glm::distance(prop.GetTransform().TransformPoint(drag.spring->ConnectedAnchor()),
+                              drag.anchor->GetTransform().Position()),
+                0.2f + c.mass * 9.81f / 50.0f, 0.05f);
   }
 }
 
