@@ -157,10 +157,25 @@ void Dragging(benchmark::State& state, const std::string& prefab) {
   }
 }
 
-/// Frames once the whole level sleeps.
+/// Frames once the whole level sleeps. The timed frames run on for minutes
+/// of game time: a level whose countdown ends in them (a car or a train
+/// coming, a lift's doors) wakes again, and its figure is then the cost of
+/// what follows, not of a resting frame; the label says so.
 void Resting(benchmark::State& state, const std::string& prefab) {
   if (auto driver = Prepare(state, kContent, prefab, Phase::Resting)) {
+    const bool restedAtStart = driver->LevelAsleep();
     TimeFrames(state, [&] { driver->Frame(); });
+    if (restedAtStart && !driver->LevelAsleep()) {
+      int awake = 0;
+      int bodies = 0;
+      for (engine::RigidBody* body : driver->Level()->GetComponentsInChildren<engine::RigidBody>()) {
+        if (body->IsKinematic()) continue;
+        ++bodies;
+        awake += body->IsSleeping() ? 0 : 1;
+      }
+      state.SetLabel("woke while timed: " + std::to_string(awake) + " of " + std::to_string(bodies) +
+                     " bodies awake at the end");
+    }
   }
 }
 
