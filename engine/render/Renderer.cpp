@@ -158,16 +158,16 @@ void Renderer::Collect(Camera* camera) {
     if (renderer->IsDestroyed() || !renderer->IsActiveAndEnabled()) continue;
     const MeshData& mesh = renderer->Mesh();
     MeshDraw draw{&mesh, &renderer->RenderMaterial(), renderer->GetTransform().LocalToWorld(), renderer->color};
-    // World bounds from the eight transformed corners of the local box.
+    // World bounds of the transformed local box: its centre moved, and how
+    // far each transformed half-extent reaches along each world axis (the
+    // eight corners' bounds, at an eighth of the multiplies).
     const glm::vec3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
-    draw.boundsMin = glm::vec3(std::numeric_limits<float>::max());
-    draw.boundsMax = glm::vec3(std::numeric_limits<float>::lowest());
-    for (int corner = 0; corner < 8; ++corner) {
-      const glm::vec3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
-      const glm::vec3 world(draw.model * glm::vec4(local, 1.0f));
-      draw.boundsMin = glm::min(draw.boundsMin, world);
-      draw.boundsMax = glm::max(draw.boundsMax, world);
-    }
+    const glm::vec3 half = 0.5f * (hi - lo);
+    const glm::vec3 centre(draw.model * glm::vec4(0.5f * (lo + hi), 1.0f));
+    const glm::vec3 reach = glm::abs(glm::vec3(draw.model[0])) * half.x +
+                            glm::abs(glm::vec3(draw.model[1])) * half.y + glm::abs(glm::vec3(draw.model[2])) * half.z;
+    draw.boundsMin = centre - reach;
+    draw.boundsMax = centre + reach;
     f.meshes.push_back(draw);
     AddOccluder(draw, f);
   }
