@@ -181,8 +181,17 @@ void Renderer::Collect(Camera* camera) {
     }
   }
   // Backends with a light limit keep the first ones: suns before lamps. The
-  // first sun alone casts shadows, so it leads.
-  std::stable_partition(f.lights.begin(), f.lights.end(), [](const LightData& l) { return l.directional; });
+  // first sun alone casts shadows, so it leads. Each sun is rotated forward
+  // past the lamps before it, in place (std::stable_partition would take a
+  // buffer from the heap every frame; a room has a handful of lights).
+  size_t suns = 0;
+  for (size_t i = 0; i < f.lights.size(); ++i) {
+    if (!f.lights[i].directional) continue;
+    const auto first = f.lights.begin() + static_cast<std::ptrdiff_t>(suns);
+    const auto sun = f.lights.begin() + static_cast<std::ptrdiff_t>(i);
+    std::rotate(first, sun, sun + 1);
+    ++suns;
+  }
   for (size_t i = 1; i < f.lights.size(); ++i) f.lights[i].castsShadows = false;
 }
 
