@@ -1,6 +1,10 @@
 // The game's own costs, headless: a 60 Hz frame of every catalogue level
 // while a hand is dragged and once everything rests (time and heap
 // allocations per frame), preparing a level, and start-up to the first frame.
+// Headless the game collects nothing to draw; the ...WithDraws frames
+// collect the 3D scene and the UI's draw list as a device does (the visual
+// feedback that only runs where something is drawn runs too), handing them
+// to the null backend: a device's CPU frame but for the GL calls.
 // Then a crowd of twenty sleepers (bench/fixtures/crowd.json, played as the
 // only level of a copy of the content): all awake, one dragged, all asleep,
 // beside the same bodies and joints built straight in a bare Bullet world,
@@ -143,24 +147,46 @@ bool PlayTo(benchmark::State& state, LevelDriver& driver, const std::string& pre
 }
 
 /// Open, then PlayTo: null once the benchmark has been told why not.
+/// `withDraws`: collect the scene and the UI for drawing every frame, as a
+/// device does, though nothing is drawn.
 std::unique_ptr<LevelDriver> Prepare(benchmark::State& state, const std::filesystem::path& content,
-                                     const std::string& prefab, Phase phase) {
+                                     const std::string& prefab, Phase phase, bool withDraws = false) {
   auto driver = Open(state, content);
+  if (driver && withDraws) {
+    game::GameRuntime& runtime = driver->Runtime();
+    runtime.Renderer().SetCollectWithoutPixels(true);
+    runtime.Ui().SetDrawList(&runtime.Renderer().UiList());
+  }
   if (driver && !PlayTo(state, *driver, prefab, phase)) driver.reset();
   return driver;
 }
 
 /// Frames with the level's hand dragged round a circle.
-void Dragging(benchmark::State& state, const std::string& prefab) {
-  if (auto driver = Prepare(state, kContent, prefab, Phase::Dragging)) {
+void Dragging(benchmark::State& state, const std::string& prefab, bool withDraws) {
+  if (auto driver = Prepare(state, kContent, prefab, Phase::Dragging, withDraws)) {
     TimeFrames(state, [&] { driver->DragFrame(); });
   }
 }
 
-/// Frames once the whole level sleeps.
-void Resting(benchmark::State& state, const std::string& prefab) {
-  if (auto driver = Prepare(state, kContent, prefab, Phase::Resting)) {
+/// Frames once the whole level sleeps. The timed frames run on for minutes
+/// of game time: a level whose countdown ends in them (a car or a train
+/// coming, a lift's doors) wakes again, and its figure is then the cost of
+/// what follows, not of a resting frame; the label says so.
+void Resting(benchmark::State& state, const std::string& prefab, bool withDraws) {
+  if (auto driver = Prepare(state, kContent, prefab, Phase::Resting, withDraws)) {
+    const bool restedAtStart = driver->LevelAsleep();
     TimeFrames(state, [&] { driver->Frame(); });
+    if (restedAtStart && !driver->LevelAsleep()) {
+      int awake = 0;
+      int bodies = 0;
+      for (engine::RigidBody* body : driver->Level()->GetComponentsInChildren<engine::RigidBody>()) {
+        if (body->IsKinematic()) continue;
+        ++bodies;
+        awake += body->IsSleeping() ? 0 : 1;
+      }
+      state.SetLabel("woke while timed: " + std::to_string(awake) + " of " + std::to_string(bodies) +
+                     " bodies awake at the end");
+    }
   }
 }
 
@@ -700,7 +726,9 @@ class SummaryReporter : public benchmark::ConsoleReporter {
            "allocations per frame (the most of any repetition):\n";
     bool any = false;
     for (const Family& family : kFamilies) {
-      for (const char* phase : {"Dragging", "Resting"}) any |= PrintWorst(out, family, phase);
+      for (const char* phase : {"Dragging", "Resting", "DraggingWithDraws", "RestingWithDraws"}) {
+        any |= PrintWorst(out, family, phase);
+      }
     }
     if (!any) out << "  (no level of a family was run)\n";
     if (const Samples* snow = Find("Dragging/snow")) {
@@ -764,12 +792,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     char text[320];
     if (worst) {
       std::snprintf(text, sizeof text,
-                    "  %-42s %-8s worst %-9s %7.1f / %7.1f us; %d of %d levels over %.0f us; "
+                    "  %-42s %-17s worst %-9s %7.1f / %7.1f us; %d of %d levels over %.0f us; "
                     "most allocations per frame %g",
                     family.name, phase.c_str(), worstLevel.c_str(), worst->Lowest(worst->cpuUs),
                     worst->Median(worst->cpuUs), over, ran, kFrameBudgetUs, mostAllocs);
     } else {
-      std::snprintf(text, sizeof text, "  %-42s %-8s no level measured", family.name, phase.c_str());
+      std::snprintf(text, sizeof text, "  %-42s %-17s no level measured", family.name, phase.c_str());
     }
     out << text;
     if (!failed.empty()) out << "; not measured:" << failed;
@@ -785,8 +813,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   for (const std::string& prefab : LevelDriver::CatalogueLevels(kContent)) {
     const std::string stem = LevelDriver::Stem(prefab);
-    benchmark::RegisterBenchmark(("Dragging/" + stem).c_str(), Dragging, prefab)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("Resting/" + stem).c_str(), Resting, prefab)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Dragging/" + stem).c_str(), Dragging, prefab, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Resting/" + stem).c_str(), Resting, prefab, false)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("DraggingWithDraws/" + stem).c_str(), Dragging, prefab, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("RestingWithDraws/" + stem).c_str(), Resting, prefab, true)
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -70,6 +70,12 @@ void WorldImpl::CollectAndSendEvents() {
     // this manifold; its touching pairs are carried over below, like the
     // pairs Bullet itself skips.
     if (!manifold->getBody0()->isActive() && !manifold->getBody1()->isActive()) continue;
+    // A manifold's points mostly share one collider pair: of a run of points
+    // of one pair only its first approach and its deepest touch can be kept
+    // below, so the others are not entered at all (entries that would lose
+    // the sorts below change nothing).
+    const size_t nearRun = near.size();
+    const size_t nowRun = now.size();
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       ColliderState* c0 = proxy0->ColliderAt(point.m_index0);
@@ -77,10 +83,15 @@ void WorldImpl::CollectAndSendEvents() {
       if (!c0 || !c1 || c0 == c1) continue;
       const bool swap = c1->id < c0->id;
       const PairKey key = swap ? PairKey{c1->id, c0->id} : PairKey{c0->id, c1->id};
-      const glm::vec3 relative = ToGlm(StepVelocity(*proxy0, point.getPositionWorldOnA()) -
-                                       StepVelocity(*proxy1, point.getPositionWorldOnB()));
-      near.emplace_back(key, swap ? -relative : relative);
+      if (near.size() == nearRun || near.back().first != key) {
+        const glm::vec3 relative = ToGlm(StepVelocity(*proxy0, point.getPositionWorldOnA()) -
+                                         StepVelocity(*proxy1, point.getPositionWorldOnB()));
+        near.emplace_back(key, swap ? -relative : relative);
+      }
       if (point.getDistance() > kTouchTolerance) continue;
+      // Ties keep the earlier point, as the stable sort by distance does.
+      const bool replaces = now.size() > nowRun && now.back().first == key;
+      if (replaces && !(point.getDistance() < now.back().second.distance)) continue;
       PairState pair;
       pair.first = swap ? c1 : c0;
       pair.second = swap ? c0 : c1;
@@ -90,7 +101,11 @@ void WorldImpl::CollectAndSendEvents() {
       // Bullet's normal points from body 1 toward body 0.
       const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
       pair.normal = swap ? -normal : normal;
-      now.emplace_back(key, pair);
+      if (replaces) {
+        now.back().second = pair;
+      } else {
+        now.emplace_back(key, pair);
+      }
     }
   }
   // One entry per pair: the first point seen for the approach, the deepest

@@ -158,16 +158,16 @@ void Renderer::Collect(Camera* camera) {
     if (renderer->IsDestroyed() || !renderer->IsActiveAndEnabled()) continue;
     const MeshData& mesh = renderer->Mesh();
     MeshDraw draw{&mesh, &renderer->RenderMaterial(), renderer->GetTransform().LocalToWorld(), renderer->color};
-    // World bounds from the eight transformed corners of the local box.
+    // World bounds of the transformed local box: its centre moved, and how
+    // far each transformed half-extent reaches along each world axis (the
+    // eight corners' bounds, at an eighth of the multiplies).
     const glm::vec3 lo = mesh.BoundsMin(), hi = mesh.BoundsMax();
-    draw.boundsMin = glm::vec3(std::numeric_limits<float>::max());
-    draw.boundsMax = glm::vec3(std::numeric_limits<float>::lowest());
-    for (int corner = 0; corner < 8; ++corner) {
-      const glm::vec3 local((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
-      const glm::vec3 world(draw.model * glm::vec4(local, 1.0f));
-      draw.boundsMin = glm::min(draw.boundsMin, world);
-      draw.boundsMax = glm::max(draw.boundsMax, world);
-    }
+    const glm::vec3 half = 0.5f * (hi - lo);
+    const glm::vec3 centre(draw.model * glm::vec4(0.5f * (lo + hi), 1.0f));
+    const glm::vec3 reach = glm::abs(glm::vec3(draw.model[0])) * half.x +
+                            glm::abs(glm::vec3(draw.model[1])) * half.y + glm::abs(glm::vec3(draw.model[2])) * half.z;
+    draw.boundsMin = centre - reach;
+    draw.boundsMax = centre + reach;
     f.meshes.push_back(draw);
     AddOccluder(draw, f);
   }
@@ -181,8 +181,17 @@ void Renderer::Collect(Camera* camera) {
     }
   }
   // Backends with a light limit keep the first ones: suns before lamps. The
-  // first sun alone casts shadows, so it leads.
-  std::stable_partition(f.lights.begin(), f.lights.end(), [](const LightData& l) { return l.directional; });
+  // first sun alone casts shadows, so it leads. Each sun is rotated forward
+  // past the lamps before it, in place (std::stable_partition would take a
+  // buffer from the heap every frame; a room has a handful of lights).
+  size_t suns = 0;
+  for (size_t i = 0; i < f.lights.size(); ++i) {
+    if (!f.lights[i].directional) continue;
+    const auto first = f.lights.begin() + static_cast<std::ptrdiff_t>(suns);
+    const auto sun = f.lights.begin() + static_cast<std::ptrdiff_t>(i);
+    std::rotate(first, sun, sun + 1);
+    ++suns;
+  }
   for (size_t i = 1; i < f.lights.size(); ++i) f.lights[i].castsShadows = false;
 }
 

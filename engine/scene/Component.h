@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -92,5 +94,20 @@ class Component : public Object {
   /// The per-frame hooks not yet found to be the do-nothing ones.
   unsigned char hooks_ = kUpdateHook | kLateUpdateHook | kGuiHook;
 };
+
+/// dynamic_cast<T*>(component), cheaper for a final T (every UI and render
+/// component, most others): the object is then of exactly that class or the
+/// cast fails, so comparing the type's identity answers the same. A
+/// dynamic_cast that misses walks the object's class hierarchy comparing
+/// type names, and the frame's look-ups are mostly misses (the UI and the
+/// renderer asking each component of each object what it is).
+template <class T, class C>
+T* ComponentCast(C* component) {
+  if constexpr (std::is_final_v<T>) {
+    return component && typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
 
 }  // namespace engine

@@ -29,7 +29,7 @@ void ForEachGroup(const SceneObject& object, F&& each) {
   // every frame and a list per object would allocate.
   for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
     for (const auto& component : t->GetSceneObject().Components()) {
-      const auto* group = dynamic_cast<const FadeGroup*>(component.get());
+      const auto* group = ComponentCast<const FadeGroup>(component.get());
       if (group && group->Enabled()) each(*group);
     }
   }

@@ -46,7 +46,7 @@ void Walk(const SceneObject& object, const Canvas& canvas, const UiNode& parentN
   if (!isRoot && object.GetComponent<Canvas>()) return;
   const UiNode node = isRoot ? parentNode : UiLayout::Child(parentNode, object);
   for (const auto& component : object.Components()) {
-    const auto* group = dynamic_cast<const FadeGroup*>(component.get());
+    const auto* group = ComponentCast<const FadeGroup>(component.get());
     if (!group || !group->Enabled()) continue;
     alpha *= group->Alpha();
     blocks = blocks && group->blocksRaycasts;
@@ -55,7 +55,7 @@ void Walk(const SceneObject& object, const Canvas& canvas, const UiNode& parentN
   if (skipInvisible && alpha <= 0.0f) return;
   // Component by component (GetComponents would allocate a list every frame).
   for (const auto& component : object.Components()) {
-    const auto* mask = dynamic_cast<const RectMask*>(component.get());
+    const auto* mask = ComponentCast<const RectMask>(component.get());
     if (mask && mask->Enabled()) clip = Intersect(clip, node.CanvasBounds(node.rect));
   }
   visit(object, node, alpha, blocks, clip);
@@ -300,9 +300,9 @@ void UiSystem::BuildDrawList(UiDrawList& list) const {
       const size_t first = list.items.size();
       for (const auto& component : object.Components()) {
         if (!component->Enabled() || component->IsDestroyed()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+        if (const auto* image = ComponentCast<const Image>(component.get())) {
           AddImage(*image, node, alpha, k, list, base);
-        } else if (const auto* label = dynamic_cast<const TextLabel*>(component.get())) {
+        } else if (const auto* label = ComponentCast<const TextLabel>(component.get())) {
           AddText(*label, node, alpha, k, list, base);
         }
       }
@@ -342,8 +342,8 @@ Button* UiSystem::ButtonAt(glm::vec2 windowPoint) const {
       bool target = false;
       for (const auto& component : object.Components()) {
         if (!component->Enabled() || component->IsDestroyed()) continue;
-        if (const auto* image = dynamic_cast<const Image*>(component.get())) target = target || image->raycastTarget;
-        if (dynamic_cast<const Button*>(component.get())) target = true;
+        if (const auto* image = ComponentCast<const Image>(component.get())) target = target || image->raycastTarget;
+        if (ComponentCast<const Button>(component.get())) target = true;
       }
       if (!target) return;
       const glm::vec2 local = node.FromCanvas(point);

@@ -39,10 +39,26 @@ void RestPose::Start() {
 
 bool RestPose::Held() const {
   GameManager* game = GameManager::instance;
-  JointController* joints = game ? game->GetSceneObject().GetComponent<JointController>() : nullptr;
+  if (!game) return false;
+  // Asked every frame by every character: the drag controller beside the
+  // game manager is looked up again only when either is not the one found.
+  if (manager_.Get() != game || !controller_) {
+    manager_ = game;
+    controller_ = game->GetSceneObject().GetComponent<JointController>();
+  }
+  JointController* joints = controller_.Get();
   engine::SpringJoint* spring = joints ? joints->DragSpring() : nullptr;
   engine::RigidBody* held = spring ? spring->ConnectedBody() : nullptr;
-  return held && held->GetSceneObject().GetComponentInParent<RestPose>() == this;
+  if (!held) return false;
+  // The held body is this character's when this object is above it: a walk
+  // up the parents, with no component look-ups on the way (a look-up on
+  // every bone object up the chain cost more than the rest of the frame's
+  // game code together).
+  const engine::SceneObject& self = GetSceneObject();
+  for (const engine::Transform* t = &held->GetTransform(); t; t = t->Parent()) {
+    if (&t->GetSceneObject() == &self) return true;
+  }
+  return false;
 }
 
 void RestPose::Update() {

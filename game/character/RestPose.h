@@ -9,6 +9,9 @@
 
 namespace game {
 
+class GameManager;
+class JointController;
+
 /// Lets a let-go limb relax. A ragdoll's forearm dropped upright rests on its
 /// joint limit, propped on the elbow, and the physics puts it to sleep there.
 /// For `settleSeconds` after the player lets go of the character, each listed
@@ -46,6 +49,8 @@ class RestPose : public engine::Behaviour {
   bool Held() const;
 
   std::vector<Rest> rests_;
+  mutable engine::Ref<GameManager> manager_;
+  mutable engine::Ref<JointController> controller_;
   bool wasHeld_ = false;
   float settleLeft_ = 0.0f;
 };

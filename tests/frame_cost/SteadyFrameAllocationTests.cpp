@@ -1,7 +1,9 @@
 // A steady-state frame of the real game loop makes no heap allocation: a
 // phone's allocator is slow and allocation in the frame loop shows up as
 // jitter. Every catalogue level is played as a player does: a hand dragged
-// round a circle, then everything left to fall asleep.
+// round a circle, then everything left to fall asleep; once headless (where
+// nothing is collected for drawing) and once collecting the scene and the UI
+// for drawing every frame, as a device does.
 //
 // This program counts every allocation (tests/support/AllocationCounter.h).
 // With RAGNAP_ALLOC_TRACE=1 in the environment a failing level also prints
@@ -71,14 +73,19 @@ long CountSteady(LevelDriver& driver, const char* phase, F&& frame) {
   return made;
 }
 
-class SteadyFrames : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(SteadyFrames, AllocateNothingWhileDraggingOrResting) {
-  const std::string& prefab = GetParam();
+/// Drags a hand, lets go and waits for rest, counting both phases' frames.
+/// `withDraws`: the scene and the UI are collected for drawing every frame
+/// (the null backend draws nothing), as on a device.
+void ExpectSteadyFramesAllocateNothing(const std::string& prefab, bool withDraws) {
   tracing = std::getenv("RAGNAP_ALLOC_TRACE") != nullptr;
   std::string error;
   auto driver = LevelDriver::Create(kContent, error);
   ASSERT_TRUE(driver) << error;
+  if (withDraws) {
+    game::GameRuntime& runtime = driver->Runtime();
+    runtime.Renderer().SetCollectWithoutPixels(true);
+    runtime.Ui().SetDrawList(&runtime.Renderer().UiList());
+  }
   ASSERT_TRUE(driver->StartLevel(prefab, error)) << error;
   ASSERT_TRUE(driver->GrabHand(error)) << prefab << ": " << error;
   // Warm up: the drag anchor exists, lists and pools have their capacity.
@@ -130,6 +137,12 @@ TEST(DrawnFrames, AllocateNothingOnceEveryListHasItsRoom) {
   EXPECT_EQ(dragged, 0) << dragged << " heap allocations in 30 drawn frames of dragging a hand"
                          << " (RAGNAP_ALLOC_TRACE=1 prints where they come from)";
 }
+
+class SteadyFrames : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SteadyFrames, AllocateNothingWhileDraggingOrResting) { ExpectSteadyFramesAllocateNothing(GetParam(), false); }
+
+TEST_P(SteadyFrames, AllocateNothingWhileCollectingDraws) { ExpectSteadyFramesAllocateNothing(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, SteadyFrames, ::testing::ValuesIn(LevelDriver::CatalogueLevels(kContent)),
                          [](const auto& test) { return LevelDriver::Stem(test.param); });
