@@ -75,7 +75,10 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
     }
-    const std::string relative = std::filesystem::relative(it->path(), root).generic_string();
+    // The iterator's paths are root/..., so the relative name is lexical: no
+    // file system call per entry, and a link is checked under its own name
+    // (the one the game reads it by), not its target's.
+    const std::string relative = it->path().lexically_relative(root).generic_string();
     if (it->is_directory()) {
       // "remote_config.json/" or "levels/x.json/": the game would find no file there.
       if (KindOf(relative)) {

@@ -1,9 +1,11 @@
 #include "engine/content/ContentChecker.h"
 #include "tests/engine/content/ContentTestTypes.h"
+#include "tests/engine/platform/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -105,6 +107,20 @@ TEST(ContentChecker, LongestPrefixWinsAndAThrowingCheckIsReported) {
   EXPECT_TRUE(has("poses/pose1.json: check failed: boom"));
   EXPECT_TRUE(has("poses/pose2.json: check failed: boom"));
   EXPECT_TRUE(has("templates/broken.json: Broken: Holder.speeed: unknown field"));
+}
+
+TEST(ContentChecker, ALinkedFileIsCheckedUnderItsOwnName) {
+  contenttest::RegisterTestComponents();
+  TempDir dir;
+  std::filesystem::create_directories(dir / "content/levels");
+  std::filesystem::create_directories(dir / "elsewhere");
+  std::ofstream(dir / "elsewhere/real.json") << R"({ "name": "Real", "components": [ { "type": "Nope" } ] })";
+  // The game reads levels/linked.json through the link: so must the check.
+  std::filesystem::create_symlink(dir / "elsewhere/real.json", dir / "content/levels/linked.json");
+  const ContentChecker::Result result = ContentChecker().Run(dir / "content");
+  EXPECT_EQ(result.errors, (Strings{"levels/linked.json: Real: components: unknown component type \"Nope\""}));
+  EXPECT_EQ(result.warnings, Strings{});
+  EXPECT_EQ(result.filesChecked, 1);
 }
 
 TEST(ContentChecker, CleanContentPassesAndAMissingFolderFails) {
