@@ -42,22 +42,48 @@ void ContentChecker::AddErrorLines(const std::string& message, std::vector<std::
   }
 }
 
+namespace {
+
+/// One template's build errors. Kept in the run's asset cache like any asset,
+/// so a level that both the catalogue's check and the levels/ folder's ask
+/// for is read and built once per run, its errors handed to each.
+struct TemplateCheckResult {
+  std::vector<std::string> errors;
+};
+
+}  // namespace
+
+template <>
+struct AssetLoader<TemplateCheckResult> {
+  static std::shared_ptr<TemplateCheckResult> Load(Assets& assets, const std::string& path, std::string&) {
+    auto result = std::make_shared<TemplateCheckResult>();
+    std::string error;
+    const std::shared_ptr<const TemplateAsset> asset = assets.Load<TemplateAsset>(path, error);
+    if (!asset) {
+      ContentChecker::AddErrorLines(error, result->errors);
+      return result;
+    }
+    Scene scratch;
+    scratch.SetAssets(&assets);
+    // Left building on purpose: Instantiate's own EndBuild then does not wake
+    // the copy, so no Awake, OnEnable or routine of the content's components runs.
+    scratch.BeginBuild();
+    BuildReport report;
+    Instantiate(scratch, assets, *asset, nullptr, &report);
+    result->errors = std::move(report.errors);
+    scratch.Clear();
+    return result;
+  }
+};
+
 void ContentChecker::CheckTemplate(Assets& assets, const std::string& path, std::vector<std::string>& errors) {
   std::string error;
-  const std::shared_ptr<const TemplateAsset> asset = assets.Load<TemplateAsset>(path, error);
-  if (!asset) {
+  const std::shared_ptr<const TemplateCheckResult> checked = assets.Load<TemplateCheckResult>(path, error);
+  if (!checked) {
     AddErrorLines(error, errors);
     return;
   }
-  Scene scratch;
-  scratch.SetAssets(&assets);
-  // Left building on purpose: Instantiate's own EndBuild then does not wake
-  // the copy, so no Awake, OnEnable or routine of the content's components runs.
-  scratch.BeginBuild();
-  BuildReport report;
-  Instantiate(scratch, assets, *asset, nullptr, &report);
-  errors.insert(errors.end(), report.errors.begin(), report.errors.end());
-  scratch.Clear();
+  errors.insert(errors.end(), checked->errors.begin(), checked->errors.end());
 }
 
 ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) const {

@@ -109,6 +109,26 @@ TEST(ContentChecker, LongestPrefixWinsAndAThrowingCheckIsReported) {
   EXPECT_TRUE(has("templates/broken.json: Broken: Holder.speeed: unknown field"));
 }
 
+TEST(ContentChecker, ATemplateAskedForByTwoChecksIsBuiltOnce) {
+  contenttest::RegisterTestComponents();
+  const auto madeIn = [](const ContentChecker& checker) {
+    const int before = Sleeper::Made();
+    const ContentChecker::Result result = checker.Run(CheckerRoot());
+    return std::pair(Sleeper::Made() - before, result.errors);
+  };
+  const auto [alone, aloneErrors] = madeIn(ContentChecker());
+  ContentChecker twice;
+  // As the game's catalogue check does for every level it lists.
+  twice.AddKind("catalogue.json", [](Assets& assets, const std::string&, Strings& errors) {
+    ContentChecker::CheckTemplate(assets, "levels/level1.json", errors);
+    ContentChecker::CheckTemplate(assets, "templates/good.json", errors);
+  });
+  const auto [asked, askedErrors] = madeIn(twice);
+  EXPECT_GT(alone, 0);
+  EXPECT_EQ(asked, alone);
+  EXPECT_EQ(askedErrors, aloneErrors) << "the errors are the same, each still listed once";
+}
+
 TEST(ContentChecker, ALinkedFileIsCheckedUnderItsOwnName) {
   contenttest::RegisterTestComponents();
   TempDir dir;
