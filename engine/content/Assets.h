@@ -45,8 +45,13 @@ class Assets {
       return nullptr;
     }
     loading_.push_back(key);
+    // Off the stack however the loader leaves: after a loader that throws,
+    // the next load of the same file must not "refer back to itself".
+    struct Done {
+      std::vector<Key>& loading;
+      ~Done() { loading.pop_back(); }
+    } done{loading_};
     std::shared_ptr<T> loaded = AssetLoader<T>::Load(*this, path, error);
-    loading_.pop_back();
     if (loaded) cache_[key] = loaded;
     return loaded;
   }
