@@ -133,6 +133,7 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
     try {
       kind->check(assets, path, result.errors);
     } catch (const std::exception& e) {
+      ++result.checksThrown;
       result.errors.push_back(path + ": check failed: " + e.what());
     }
   }
@@ -140,6 +141,7 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
     try {
       rule(assets, result.errors);
     } catch (const std::exception& e) {
+      ++result.checksThrown;
       result.errors.push_back(std::string("(content rule): check failed: ") + e.what());
     }
   }
@@ -147,6 +149,7 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
     try {
       rule(assets, result.warnings);
     } catch (const std::exception& e) {
+      ++result.checksThrown;
       result.warnings.push_back(std::string("(content rule): check failed: ") + e.what());
     }
   }

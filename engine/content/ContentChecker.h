@@ -36,6 +36,8 @@ class ContentChecker {
     std::vector<std::string> warnings;
     /// Files some kind claimed and checked.
     int filesChecked = 0;
+    /// Checks and rules that threw (each is also reported, as "check failed").
+    int checksThrown = 0;
     bool Ok() const { return errors.empty(); }
   };
 

@@ -73,6 +73,7 @@ TEST(ContentChecker, ReportsEveryFaultOfEveryKindInPathOrder) {
   // stray.json has no kind; readme.txt is not JSON; .hidden is skipped.
   EXPECT_EQ(result.warnings, (Strings{"stray.json: no check knows this kind of file"}));
   EXPECT_EQ(result.filesChecked, 8);
+  EXPECT_EQ(result.checksThrown, 0);
   // The content's components were built but never woken.
   EXPECT_TRUE(Sleeper::Awoken().empty());
 }
@@ -106,6 +107,7 @@ TEST(ContentChecker, LongestPrefixWinsAndAThrowingCheckIsReported) {
   EXPECT_FALSE(has("levels/level2.json: Level 2/Bed: template: missing template: templates/missing.json: file not found"));
   EXPECT_TRUE(has("poses/pose1.json: check failed: boom"));
   EXPECT_TRUE(has("poses/pose2.json: check failed: boom"));
+  EXPECT_EQ(result.checksThrown, 2);
   EXPECT_TRUE(has("templates/broken.json: Broken: Holder.speeed: unknown field"));
 }
 
@@ -171,6 +173,7 @@ TEST(ContentChecker, WarningRulesWarnWithoutFailing) {
             result.warnings.end());
   EXPECT_NE(std::find(result.warnings.begin(), result.warnings.end(), "(content rule): check failed: boom"),
             result.warnings.end());
+  EXPECT_EQ(result.checksThrown, 1);
 }
 
 }  // namespace
