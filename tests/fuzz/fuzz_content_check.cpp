@@ -4,8 +4,10 @@
 // would leave no time for the input itself).
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
+#include <cstdio>
 
+#include "engine/content/ContentChecker.h"
+#include "game/GameRuntime.h"
 #include "game/tools/ContentCheck.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -23,8 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return root;
   }();
   fuzz::Write(content / "levels/fuzz.json", data, size);
-  std::ostringstream out;
-  const int code = game::CheckContent(content, out);
-  if (code != 0 && code != 1) abort();
+  // What `ragnap check` runs (game::CheckContent only prints the result), so
+  // a check that threw is seen as such, not guessed from the text: the input
+  // can spell "check failed" too.
+  game::RegisterEverything();
+  engine::ContentChecker checker;
+  game::AddGameContentKinds(checker);
+  const engine::ContentChecker::Result result = checker.Run(content);
+  // The checker reports a check that throws and goes on, but the throw is a
+  // fault all the same: the game's own loads and builds have no such net.
+  if (result.checksThrown != 0) {
+    for (const std::string& e : result.errors) fprintf(stderr, "%s\n", e.c_str());
+    for (const std::string& w : result.warnings) fprintf(stderr, "warning: %s\n", w.c_str());
+    abort();
+  }
   return 0;
 }
