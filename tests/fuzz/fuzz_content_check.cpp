@@ -1,7 +1,9 @@
 // The content checker over a content folder whose one level (and catalogue
 // entry) is the fuzzer's bytes, beside two small shipped templates it may
-// nest (the big ones are the template target's: checking them on every input
-// would leave no time for the input itself).
+// nest (the big ones are the template target's). The two sit in shared/, a
+// folder no check claims: the checker then builds them only where the level
+// nests them, instead of checking the same two files again on every input,
+// which cost twice what a typical input does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fs::path content = [] {
     const fs::path root = fuzz::Scratch() / "content";
     fs::create_directories(root / "levels");
-    fs::create_directories(root / "templates");
-    for (const char* name : {"templates/bubble_bar.json", "templates/tutorial_hand.json"}) {
-      fs::copy(fs::path(RAGNAP_SOURCE_DIR "/content") / name, root / name);
+    fs::create_directories(root / "shared");
+    for (const char* name : {"bubble_bar.json", "tutorial_hand.json"}) {
+      fs::copy(fs::path(RAGNAP_SOURCE_DIR "/content/templates") / name, root / "shared" / name);
     }
     std::ofstream(root / "catalogue.json") << R"({ "sets": [ { "setName": "Fuzz", "Levels": [ { "levelPrefab": "levels/fuzz.json" } ] } ] })";
     return root;
