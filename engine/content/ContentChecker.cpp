@@ -120,6 +120,9 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
   std::sort(paths.begin(), paths.end());
 
   Assets assets(root);
+  // Several checks ask for the same files (the catalogue's levels, again in
+  // levels/ and in the rules): a broken one is read once, not once per ask.
+  assets.RememberFailures();
   for (const std::string& path : wholeScenes_) assets.MarkWholeScene(path);
   for (const std::string& path : paths) {
     const Kind* kind = KindOf(path);

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/platform/TempDir.h"
+
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 namespace {
+
+/// An asset whose file says "ok", "bad", or "->other" (it needs another file
+/// of its kind, which must load).
+struct Linked {};
 
 /// An asset whose loader throws on its first call only.
 struct Flaky {
@@ -26,7 +33,52 @@ struct engine::AssetLoader<Flaky> {
   }
 };
 
+template <>
+struct engine::AssetLoader<Linked> {
+  static std::shared_ptr<Linked> Load(engine::Assets& assets, const std::string& path, std::string& error) {
+    std::string text;
+    if (!assets.ReadText(path, text, error)) return nullptr;
+    if (text.starts_with("->")) {
+      if (!assets.Load<Linked>(text.substr(2), error)) {
+        error = path + ": " + error;
+        return nullptr;
+      }
+    } else if (text != "ok") {
+      error = path + ": bad";
+      return nullptr;
+    }
+    return std::make_shared<Linked>();
+  }
+};
+
 namespace {
+
+void Write(const TempDir& dir, const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+
+TEST(Assets, ARememberedFailureIsNotReadAgainAndOneThatMetALoopIsNotRemembered) {
+  for (const bool remember : {false, true}) {
+    SCOPED_TRACE(remember ? "remembering" : "not remembering");
+    TempDir dir;
+    engine::Assets assets(dir.Path());
+    if (remember) assets.RememberFailures();
+    std::string error;
+    Write(dir, "a", "bad");
+    EXPECT_EQ(assets.Load<Linked>("a", error), nullptr);
+    EXPECT_EQ(error, "a: bad");
+    Write(dir, "a", "ok");
+    error.clear();
+    EXPECT_EQ(assets.Load<Linked>("a", error) == nullptr, remember);
+    EXPECT_EQ(error, remember ? "a: bad" : "");
+
+    // x needs y, y needs x: each fails through the other, named from wherever the load began.
+    Write(dir, "x", "->y");
+    Write(dir, "y", "->x");
+    EXPECT_EQ(assets.Load<Linked>("x", error), nullptr);
+    EXPECT_EQ(error, "x: y: x: refers back to itself");
+    EXPECT_EQ(assets.Load<Linked>("y", error), nullptr);
+    EXPECT_EQ(error, "y: x: y: refers back to itself");
+  }
+}
 
 TEST(Assets, ALoaderThatThrowsLeavesTheNextLoadOfThatFileUnharmed) {
   engine::Assets assets(".");
