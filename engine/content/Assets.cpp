@@ -30,20 +30,18 @@ std::filesystem::path Assets::Resolve(const std::string& path, std::string& erro
 }
 
 bool Assets::ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const {
-  const std::filesystem::path full = Resolve(path, error);
-  if (full.empty()) return false;
+  out = nullptr;
   std::string text;
+  // ReadText resolves the path itself (and says when it names no file).
   if (!ReadText(path, text, error)) return false;
-  out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
-  if (out.is_discarded()) {
-    // Parse again with exceptions to get the position of the fault.
-    try {
-      [[maybe_unused]] const auto ignored = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-      error = path + ": not valid JSON: " + e.what();
-      return false;
-    }
-    error = path + ": not valid JSON";
+  try {
+    out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+  } catch (const nlohmann::json::exception& e) {
+    // Mostly parse_error, with the position of the fault; a number too large
+    // for a double ("1e999") arrives as out_of_range. Either way it is the
+    // file's fault, never the caller's to catch.
+    out = nullptr;
+    error = path + ": not valid JSON: " + e.what();
     return false;
   }
   return true;

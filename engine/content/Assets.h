@@ -39,17 +39,39 @@ class Assets {
   std::shared_ptr<const T> Load(const std::string& path, std::string& error) {
     const Key key{std::type_index(typeid(T)), path};
     if (auto it = cache_.find(key); it != cache_.end()) return std::static_pointer_cast<const T>(it->second);
+    if (auto it = failures_.find(key); it != failures_.end()) {
+      error = it->second;
+      return nullptr;
+    }
     // An asset whose fields lead back to itself would load for ever.
     if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
+      ++loopsMet_;
       error = path + ": refers back to itself";
       return nullptr;
     }
+    const int loopsBefore = loopsMet_;
     loading_.push_back(key);
+    // Off the stack however the loader leaves: after a loader that throws,
+    // the next load of the same file must not "refer back to itself".
+    struct Done {
+      std::vector<Key>& loading;
+      ~Done() { loading.pop_back(); }
+    } done{loading_};
     std::shared_ptr<T> loaded = AssetLoader<T>::Load(*this, path, error);
-    loading_.pop_back();
-    if (loaded) cache_[key] = loaded;
+    if (loaded) {
+      cache_[key] = loaded;
+    } else if (rememberFailures_ && loopsMet_ == loopsBefore) {
+      // Met no load in progress, so the failure is the file's own, whoever asked.
+      failures_[key] = error;
+    }
     return loaded;
   }
+
+  /// For a reader of content that does not change while it reads (the
+  /// checker): a file that failed to load fails again with the same message,
+  /// without being read again. The game leaves this off, so a fixed file
+  /// loads the next time it is asked for.
+  void RememberFailures() { rememberFailures_ = true; }
 
   /// The file's full path, or empty with `error` set when `path` is absolute,
   /// climbs out with "..", or names no file.
@@ -61,7 +83,10 @@ class Assets {
   bool ReadBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) const;
   bool ReadText(const std::string& path, std::string& out, std::string& error) const;
 
-  void Clear() { cache_.clear(); }
+  void Clear() {
+    cache_.clear();
+    failures_.clear();
+  }
 
   /// Marks a template as a whole scene (the main scene): built on its own,
   /// never nested in another template, where it would start a second game.
@@ -75,6 +100,9 @@ class Assets {
   std::filesystem::path root_;
   std::map<Key, std::shared_ptr<void>> cache_;
   std::vector<Key> loading_;  // the loads in progress, innermost last
+  std::map<Key, std::string> failures_;  // with rememberFailures_: what each failed with
+  bool rememberFailures_ = false;
+  int loopsMet_ = 0;  // loads that found themselves in progress, ever
   std::vector<std::string> wholeScenes_;
 };
 

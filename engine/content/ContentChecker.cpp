@@ -42,22 +42,48 @@ void ContentChecker::AddErrorLines(const std::string& message, std::vector<std::
   }
 }
 
+namespace {
+
+/// One template's build errors. Kept in the run's asset cache like any asset,
+/// so a level that both the catalogue's check and the levels/ folder's ask
+/// for is read and built once per run, its errors handed to each.
+struct TemplateCheckResult {
+  std::vector<std::string> errors;
+};
+
+}  // namespace
+
+template <>
+struct AssetLoader<TemplateCheckResult> {
+  static std::shared_ptr<TemplateCheckResult> Load(Assets& assets, const std::string& path, std::string&) {
+    auto result = std::make_shared<TemplateCheckResult>();
+    std::string error;
+    const std::shared_ptr<const TemplateAsset> asset = assets.Load<TemplateAsset>(path, error);
+    if (!asset) {
+      ContentChecker::AddErrorLines(error, result->errors);
+      return result;
+    }
+    Scene scratch;
+    scratch.SetAssets(&assets);
+    // Left building on purpose: Instantiate's own EndBuild then does not wake
+    // the copy, so no Awake, OnEnable or routine of the content's components runs.
+    scratch.BeginBuild();
+    BuildReport report;
+    Instantiate(scratch, assets, *asset, nullptr, &report);
+    result->errors = std::move(report.errors);
+    scratch.Clear();
+    return result;
+  }
+};
+
 void ContentChecker::CheckTemplate(Assets& assets, const std::string& path, std::vector<std::string>& errors) {
   std::string error;
-  const std::shared_ptr<const TemplateAsset> asset = assets.Load<TemplateAsset>(path, error);
-  if (!asset) {
+  const std::shared_ptr<const TemplateCheckResult> checked = assets.Load<TemplateCheckResult>(path, error);
+  if (!checked) {
     AddErrorLines(error, errors);
     return;
   }
-  Scene scratch;
-  scratch.SetAssets(&assets);
-  // Left building on purpose: Instantiate's own EndBuild then does not wake
-  // the copy, so no Awake, OnEnable or routine of the content's components runs.
-  scratch.BeginBuild();
-  BuildReport report;
-  Instantiate(scratch, assets, *asset, nullptr, &report);
-  errors.insert(errors.end(), report.errors.begin(), report.errors.end());
-  scratch.Clear();
+  errors.insert(errors.end(), checked->errors.begin(), checked->errors.end());
 }
 
 ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) const {
@@ -75,7 +101,10 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
       if (it->is_directory()) it.disable_recursion_pending();
       continue;
     }
-    const std::string relative = std::filesystem::relative(it->path(), root).generic_string();
+    // The iterator's paths are root/..., so the relative name is lexical: no
+    // file system call per entry, and a link is checked under its own name
+    // (the one the game reads it by), not its target's.
+    const std::string relative = it->path().lexically_relative(root).generic_string();
     if (it->is_directory()) {
       // "remote_config.json/" or "levels/x.json/": the game would find no file there.
       if (KindOf(relative)) {
@@ -91,6 +120,9 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
   std::sort(paths.begin(), paths.end());
 
   Assets assets(root);
+  // Several checks ask for the same files (the catalogue's levels, again in
+  // levels/ and in the rules): a broken one is read once, not once per ask.
+  assets.RememberFailures();
   for (const std::string& path : wholeScenes_) assets.MarkWholeScene(path);
   for (const std::string& path : paths) {
     const Kind* kind = KindOf(path);
@@ -104,6 +136,7 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
     try {
       kind->check(assets, path, result.errors);
     } catch (const std::exception& e) {
+      ++result.checksThrown;
       result.errors.push_back(path + ": check failed: " + e.what());
     }
   }
@@ -111,6 +144,7 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
     try {
       rule(assets, result.errors);
     } catch (const std::exception& e) {
+      ++result.checksThrown;
       result.errors.push_back(std::string("(content rule): check failed: ") + e.what());
     }
   }
@@ -118,6 +152,7 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
     try {
       rule(assets, result.warnings);
     } catch (const std::exception& e) {
+      ++result.checksThrown;
       result.warnings.push_back(std::string("(content rule): check failed: ") + e.what());
     }
   }

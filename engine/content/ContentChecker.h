@@ -36,6 +36,8 @@ class ContentChecker {
     std::vector<std::string> warnings;
     /// Files some kind claimed and checked.
     int filesChecked = 0;
+    /// Checks and rules that threw (each is also reported, as "check failed").
+    int checksThrown = 0;
     bool Ok() const { return errors.empty(); }
   };
 
@@ -60,7 +62,9 @@ class ContentChecker {
   /// Checks every file under `root` (in path order), then runs the rules.
   Result Run(const std::filesystem::path& root) const;
 
-  /// The check used for templates and levels.
+  /// The check used for templates and levels. Each path is read and built once
+  /// per `assets` (its cache keeps the errors): asking again hands back the
+  /// same errors without building again.
   static void CheckTemplate(Assets& assets, const std::string& path, std::vector<std::string>& errors);
   /// Appends each line of a multi-line loader message as its own error.
   static void AddErrorLines(const std::string& message, std::vector<std::string>& errors);

@@ -33,7 +33,15 @@ inline const std::filesystem::path& Scratch() {
     std::string pattern = (base / "ragnap-fuzz-XXXXXX").string();
     const char* made = ::mkdtemp(pattern.data());
     if (!made) abort();
-    return std::filesystem::path(made);
+    // Gone when the process ends normally (a fork-mode run starts a process
+    // per job); a crash leaves it, beside the input that caused it. Never
+    // freed, so the exit handler still has it after statics are destroyed.
+    static const std::filesystem::path* const kept = new std::filesystem::path(made);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*kept, ignored);
+    });
+    return *kept;
   }();
   return folder;
 }

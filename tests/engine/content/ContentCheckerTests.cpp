@@ -1,9 +1,11 @@
 #include "engine/content/ContentChecker.h"
 #include "tests/engine/content/ContentTestTypes.h"
+#include "tests/engine/platform/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -71,6 +73,7 @@ TEST(ContentChecker, ReportsEveryFaultOfEveryKindInPathOrder) {
   // stray.json has no kind; readme.txt is not JSON; .hidden is skipped.
   EXPECT_EQ(result.warnings, (Strings{"stray.json: no check knows this kind of file"}));
   EXPECT_EQ(result.filesChecked, 8);
+  EXPECT_EQ(result.checksThrown, 0);
   // The content's components were built but never woken.
   EXPECT_TRUE(Sleeper::Awoken().empty());
 }
@@ -104,7 +107,42 @@ TEST(ContentChecker, LongestPrefixWinsAndAThrowingCheckIsReported) {
   EXPECT_FALSE(has("levels/level2.json: Level 2/Bed: template: missing template: templates/missing.json: file not found"));
   EXPECT_TRUE(has("poses/pose1.json: check failed: boom"));
   EXPECT_TRUE(has("poses/pose2.json: check failed: boom"));
+  EXPECT_EQ(result.checksThrown, 2);
   EXPECT_TRUE(has("templates/broken.json: Broken: Holder.speeed: unknown field"));
+}
+
+TEST(ContentChecker, ATemplateAskedForByTwoChecksIsBuiltOnce) {
+  contenttest::RegisterTestComponents();
+  const auto madeIn = [](const ContentChecker& checker) {
+    const int before = Sleeper::Made();
+    const ContentChecker::Result result = checker.Run(CheckerRoot());
+    return std::pair(Sleeper::Made() - before, result.errors);
+  };
+  const auto [alone, aloneErrors] = madeIn(ContentChecker());
+  ContentChecker twice;
+  // As the game's catalogue check does for every level it lists.
+  twice.AddKind("catalogue.json", [](Assets& assets, const std::string&, Strings& errors) {
+    ContentChecker::CheckTemplate(assets, "levels/level1.json", errors);
+    ContentChecker::CheckTemplate(assets, "templates/good.json", errors);
+  });
+  const auto [asked, askedErrors] = madeIn(twice);
+  EXPECT_GT(alone, 0);
+  EXPECT_EQ(asked, alone);
+  EXPECT_EQ(askedErrors, aloneErrors) << "the errors are the same, each still listed once";
+}
+
+TEST(ContentChecker, ALinkedFileIsCheckedUnderItsOwnName) {
+  contenttest::RegisterTestComponents();
+  TempDir dir;
+  std::filesystem::create_directories(dir / "content/levels");
+  std::filesystem::create_directories(dir / "elsewhere");
+  std::ofstream(dir / "elsewhere/real.json") << R"({ "name": "Real", "components": [ { "type": "Nope" } ] })";
+  // The game reads levels/linked.json through the link: so must the check.
+  std::filesystem::create_symlink(dir / "elsewhere/real.json", dir / "content/levels/linked.json");
+  const ContentChecker::Result result = ContentChecker().Run(dir / "content");
+  EXPECT_EQ(result.errors, (Strings{"levels/linked.json: Real: components: unknown component type \"Nope\""}));
+  EXPECT_EQ(result.warnings, Strings{});
+  EXPECT_EQ(result.filesChecked, 1);
 }
 
 TEST(ContentChecker, CleanContentPassesAndAMissingFolderFails) {
@@ -135,6 +173,7 @@ TEST(ContentChecker, WarningRulesWarnWithoutFailing) {
             result.warnings.end());
   EXPECT_NE(std::find(result.warnings.begin(), result.warnings.end(), "(content rule): check failed: boom"),
             result.warnings.end());
+  EXPECT_EQ(result.checksThrown, 1);
 }
 
 }  // namespace

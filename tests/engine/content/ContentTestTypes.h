@@ -97,6 +97,13 @@ class Sleeper : public engine::Behaviour {
     static std::vector<Seen> seen;
     return seen;
   }
+  /// How many were ever made (copies built from templates included).
+  static int& Made() {
+    static int made = 0;
+    return made;
+  }
+
+  Sleeper() { ++Made(); }
 
   engine::Ref<engine::SceneObject> pal;
 

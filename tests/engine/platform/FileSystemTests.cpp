@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,36 @@ TEST(FileSystem, ContentReadsGoThroughIt) {
   error.clear();
   EXPECT_EQ(engine::FontAtlas::Load(assets, "fonts/bad.ttf", error), nullptr);
   EXPECT_EQ(error, "fonts/bad.ttf: not a TrueType font");
+}
+
+TEST(FileSystem, ContentJsonThatDoesNotParseIsAnErrorNamingTheFile) {
+  TempDir dir;
+  struct Case {
+    const char* path;
+    const char* bytes;  // null: no such file
+    std::string error;
+  };
+  const Case cases[] = {
+      {"levels/cut.json", "{ \"name\": ", "levels/cut.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 11"},
+      // Too large for a double: the parser reports it as out_of_range, not as a parse error.
+      {"levels/huge.json", "{ \"mass\": 1e999 }", "levels/huge.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+      {"levels/none.json", nullptr, "levels/none.json: file not found"},
+  };
+  engine::Assets assets(dir.Path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.bytes) WriteFile(dir / c.path, c.bytes);
+    nlohmann::json json = {{"stale", true}};
+    std::string error;
+    EXPECT_FALSE(assets.ReadJson(c.path, json, error));
+    EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
+    EXPECT_TRUE(json.is_null());
+  }
+  WriteFile(dir / "levels/fine.json", "// a comment\n{ \"mass\": 1e300 }");
+  nlohmann::json json;
+  std::string error;
+  ASSERT_TRUE(assets.ReadJson("levels/fine.json", json, error)) << error;
+  EXPECT_EQ(json["mass"].get<double>(), 1e300);
 }
 
 TEST(FileSystem, TheShippedFontLoadsFromContent) {
