@@ -5,7 +5,7 @@
 namespace engine {
 class Scene;
 class SceneObject;
-class TemplateAsset;
+struct TemplateAsset;
 class Transform;
 }  // namespace engine
 
