@@ -56,7 +56,10 @@ if [ "${ARM64_SKIP_PIXEL_TESTS:-0}" = 1 ]; then
   pixels+='|TextLabelDrawsInsideItsRectOnly|WorldSpaceItemsSitWhereTheCanvasIs|OnGuiTextureLandsInItsScreenRect'
   pixels+='|EveryShapeLineAndPuffShowsItsColourFacingTheCamera|ScreenshotFileHoldsTheFrameTopRowFirst)$'
   pixels+='|game_effects\.SnowPaintGl\.|ui\.UiOnScreen\.|render\.SdlAppTest\.ScreenshotRunWritesTheLastFrame$'
-  echo "arm64: skipping $(ctest --preset arm64 -N -R "$pixels" | grep -c 'Test *#') drawn-pixel GL tests" \
+  # Draws 110 frames of a level through softpipe: minutes under qemu. The
+  # backend's allocations are the same C++ as on x86-64, where step 1 counts them.
+  pixels+='|frame_cost\.DrawnFrames\.'
+  echo "arm64: skipping $(ctest --preset arm64 -N -R "$pixels" | grep -c 'Test *#') drawing GL tests" \
     "(ARM64_SKIP_PIXEL_TESTS=1): softpipe under qemu is too slow for CI's time; the ci step draws them on x86-64:"
   ctest --preset arm64 -N -R "$pixels" | sed -n 's/^ *Test *#[0-9]*: /arm64:   skipped /p'
   skip+="|$pixels"
