@@ -152,11 +152,7 @@ bool PlayTo(benchmark::State& state, LevelDriver& driver, const std::string& pre
 std::unique_ptr<LevelDriver> Prepare(benchmark::State& state, const std::filesystem::path& content,
                                      const std::string& prefab, Phase phase, bool withDraws = false) {
   auto driver = Open(state, content);
-  if (driver && withDraws) {
-    game::GameRuntime& runtime = driver->Runtime();
-    runtime.Renderer().SetCollectWithoutPixels(true);
-    runtime.Ui().SetDrawList(&runtime.Renderer().UiList());
-  }
+  if (driver && withDraws) driver->Runtime().CollectDrawsWithoutPixels();
   if (driver && !PlayTo(state, *driver, prefab, phase)) driver.reset();
   return driver;
 }

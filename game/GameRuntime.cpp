@@ -48,6 +48,11 @@ GameRuntime::GameRuntime(GameOptions options, std::unique_ptr<engine::RenderBack
   if (!renderer_.Backend().DrawsPixels()) ui_.SetDrawList(nullptr);
 }
 
+void GameRuntime::CollectDrawsWithoutPixels() {
+  renderer_.SetCollectWithoutPixels(true);
+  ui_.SetDrawList(&renderer_.UiList());
+}
+
 std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::string& error) {
   RegisterEverything();
   std::error_code ec;

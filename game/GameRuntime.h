@@ -63,6 +63,10 @@ class GameRuntime {
   engine::PhysicsWorld& Physics() { return physics_; }
   engine::UiSystem& Ui() { return ui_; }
   engine::Renderer& Renderer() { return renderer_; }
+  /// Collects the scene and the UI's draw list every frame even where nothing
+  /// is drawn (headless, the null backend), as a device does: for measuring
+  /// a device's CPU frame, and the feedback that runs only where things draw.
+  void CollectDrawsWithoutPixels();
   engine::FrameLoop& Loop() { return loop_; }
   /// The root of the main scene as built from content.
   engine::SceneObject& Main() { return *main_; }

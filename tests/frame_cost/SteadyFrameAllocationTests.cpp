@@ -81,11 +81,7 @@ void ExpectSteadyFramesAllocateNothing(const std::string& prefab, bool withDraws
   std::string error;
   auto driver = LevelDriver::Create(kContent, error);
   ASSERT_TRUE(driver) << error;
-  if (withDraws) {
-    game::GameRuntime& runtime = driver->Runtime();
-    runtime.Renderer().SetCollectWithoutPixels(true);
-    runtime.Ui().SetDrawList(&runtime.Renderer().UiList());
-  }
+  if (withDraws) driver->Runtime().CollectDrawsWithoutPixels();
   ASSERT_TRUE(driver->StartLevel(prefab, error)) << error;
   ASSERT_TRUE(driver->GrabHand(error)) << prefab << ": " << error;
   // Warm up: the drag anchor exists, lists and pools have their capacity.
