@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentChecker.h"
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/JsonReader.h"
 #include "engine/content/Template.h"
@@ -11,6 +14,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/content/ContentTestTypes.h"
+#include "tests/engine/platform/TempDir.h"
 
 namespace {
 
@@ -95,7 +99,9 @@ TEST_F(RequiredFieldsTest, ACopySourceIsReadAsAnObjectOrATemplateAndNothingElse)
     Watcher& w = Built(Level(fields), report);
     EXPECT_EQ(static_cast<bool>(w.source.object), c.object) << c.name;
     EXPECT_EQ(static_cast<bool>(w.source.asset), c.asset) << c.name;
-    if (c.object) EXPECT_EQ(w.source.object->GetSceneObject().Name(), "Pop") << c.name;
+    if (c.object) {
+      EXPECT_EQ(w.source.object->GetSceneObject().Name(), "Pop") << c.name;
+    }
     if (*c.error) {
       ASSERT_EQ(report.errors.size(), 1u) << c.name;
       EXPECT_EQ(report.errors[0], c.error) << c.name;
@@ -179,6 +185,34 @@ TEST_F(RequiredFieldsTest, APlayableCopyWithAFieldMissingIsRefusedBeforeAnything
   ASSERT_NE(played, nullptr);
   EXPECT_TRUE(missing.empty());
   EXPECT_EQ(Watcher::Woken(), 1);
+}
+
+TEST_F(RequiredFieldsTest, TheCheckerAsksForThemInLevelsNotInThePiecesLevelsInclude) {
+  // A prop template may leave a required field to the level that includes it.
+  TempDir root;
+  std::filesystem::create_directories(root / "levels");
+  std::filesystem::create_directories(root / "templates");
+  std::filesystem::create_directories(root / "data");
+  std::filesystem::copy_file(contenttest::FixtureRoot() + "/data/speed.json", root / "data/speed.json");
+  json fields = Complete();
+  fields.erase("target");
+  const json piece = Level(fields).root;
+  std::ofstream(root / "templates/prop.json") << piece.dump();
+  std::ofstream(root / "levels/open.json") << piece.dump();
+  std::ofstream(root / "levels/mended.json")
+      << json{{"name", "Mended"},
+              {"children", json::array({{{"template", "templates/prop.json"},
+                                         {"overrides", json::array({{{"path", "Shelf/Prop"},
+                                                                     {"components", json::array({{{"type", "Watcher"},
+                                                                                                  {"target", {{"ref", "Level/Pop"}}}}})}}})}}})}}
+             .dump();
+  engine::ContentChecker checker;
+  checker.AddAssetKind<SpeedData>("data/");
+  const engine::ContentChecker::Result result = checker.Run(root.Path());
+  ASSERT_EQ(result.errors.size(), 1u) << ::testing::PrintToString(result.errors);
+  EXPECT_EQ(result.errors[0],
+            "levels/open.json: Level/Shelf/Prop: Watcher.target: a required reference (Transform) that is not set; "
+            "the game cannot play this without it");
 }
 
 }  // namespace
