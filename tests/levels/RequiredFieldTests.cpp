@@ -52,7 +52,7 @@ struct RequiredCase {
   const char* kind;    // the reference's kind in the message
 };
 
-const RequiredCase kCases[] = {
+const RequiredCase kRequiredCases[] = {
     {"stretch", "DistanceChecker", "emoji", "stretch_win", "Emoji"},
     {"dog", "Animal", "sleepBar", "dog_win", "Slider"},
     {"balloon", "Weight", "otherWeight", "balloon_win", "Weight"},
@@ -116,7 +116,7 @@ TEST_P(RequiredFields, ALevelWithoutOneFailsTheCheckAndIsRefusedAtLoadWithoutACr
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Props, RequiredFields, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Props, RequiredFields, ::testing::ValuesIn(kRequiredCases),
                          [](const ::testing::TestParamInfo<RequiredCase>& param) {
                            std::string name = std::string(param.param.type) + "_" + param.param.field;
                            for (char& ch : name) {
