@@ -133,6 +133,10 @@ class AssetRef final : public AssetSlot {
     path_ = typed.path_;
   }
   bool Empty() const override { return asset_ == nullptr; }
+  void Reset() override {
+    asset_.reset();
+    path_.clear();
+  }
 
  private:
   std::shared_ptr<const T> asset_;

@@ -11,7 +11,7 @@ namespace engine {
 
 ContentChecker::ContentChecker() {
   AddKind("templates/", &ContentChecker::CheckTemplate);
-  AddKind("levels/", &ContentChecker::CheckTemplate);
+  AddKind("levels/", &ContentChecker::CheckLevel);
 }
 
 void ContentChecker::AddKind(std::string prefix, FileCheck check, std::string extension) {
@@ -49,6 +49,9 @@ namespace {
 /// for is read and built once per run, its errors handed to each.
 struct TemplateCheckResult {
   std::vector<std::string> errors;
+  /// Required fields the tree leaves unset: faults only where it is played
+  /// whole (a level), since a piece may leave them to the file including it.
+  std::vector<std::string> missing;
 };
 
 }  // namespace
@@ -69,8 +72,9 @@ struct AssetLoader<TemplateCheckResult> {
     // the copy, so no Awake, OnEnable or routine of the content's components runs.
     scratch.BeginBuild();
     BuildReport report;
-    Instantiate(scratch, assets, *asset, nullptr, &report);
+    SceneObject& root = Instantiate(scratch, assets, *asset, nullptr, &report);
     result->errors = std::move(report.errors);
+    result->missing = MissingRequired(root, path);
     scratch.Clear();
     return result;
   }
@@ -84,6 +88,17 @@ void ContentChecker::CheckTemplate(Assets& assets, const std::string& path, std:
     return;
   }
   errors.insert(errors.end(), checked->errors.begin(), checked->errors.end());
+}
+
+void ContentChecker::CheckLevel(Assets& assets, const std::string& path, std::vector<std::string>& errors) {
+  std::string error;
+  const std::shared_ptr<const TemplateCheckResult> checked = assets.Load<TemplateCheckResult>(path, error);
+  if (!checked) {
+    AddErrorLines(error, errors);
+    return;
+  }
+  errors.insert(errors.end(), checked->errors.begin(), checked->errors.end());
+  errors.insert(errors.end(), checked->missing.begin(), checked->missing.end());
 }
 
 ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) const {

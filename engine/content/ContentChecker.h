@@ -66,6 +66,9 @@ class ContentChecker {
   /// per `assets` (its cache keeps the errors): asking again hands back the
   /// same errors without building again.
   static void CheckTemplate(Assets& assets, const std::string& path, std::vector<std::string>& errors);
+  /// The check used for levels (and whatever is played whole): CheckTemplate,
+  /// and every required field the built tree leaves unset (MissingRequired).
+  static void CheckLevel(Assets& assets, const std::string& path, std::vector<std::string>& errors);
   /// Appends each line of a multi-line loader message as its own error.
   static void AddErrorLines(const std::string& message, std::vector<std::string>& errors);
 

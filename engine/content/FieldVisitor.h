@@ -15,6 +15,12 @@ namespace engine {
 
 class FieldVisitor;
 
+/// Marks a field the game uses without looking: content must set it. Passed
+/// as the last argument of `Visit` where the field is declared, so the one
+/// field list tells the loader, the checker and copies alike.
+struct Required {};
+inline constexpr Required kRequired{};
+
 /// A plain struct with reflected fields (catalogue entries, pose entries).
 class Reflectable {
  public:
@@ -48,6 +54,17 @@ class AssetSlot {
   /// Shares another slot's asset (same kind).
   virtual void CopyFrom(const AssetSlot& other) = 0;
   virtual bool Empty() const = 0;
+  virtual void Reset() = 0;
+};
+
+/// A field content sets either to an object of its own tree ({ "ref": path },
+/// a copy source kept in the level, usually inactive) or to an asset (a
+/// content path, such as a stored template). At most one of the two is set.
+template <class T, class A>
+struct RefOrAsset {
+  Ref<T> object;
+  A asset;
+  explicit operator bool() const { return object || !asset.Empty(); }
 };
 
 /// Visits a component's or struct's fields in declaration order. Each kind of
@@ -72,10 +89,35 @@ class FieldVisitor {
   virtual void VisitStruct(const char* name, Reflectable& value) = 0;
   /// An enum held as int, written in content by name.
   virtual void VisitEnum(const char* name, int& value, const std::vector<std::string_view>& names) = 0;
+  /// A reference or asset marked `Required`. Read, written and copied like
+  /// any other (the defaults); the required-field check looks at these.
+  virtual void VisitRequiredRef(const char* name, RefBase& ref, const RefKind& kind) { VisitRef(name, ref, kind); }
+  virtual void VisitRequiredAsset(const char* name, AssetSlot& slot) { VisitAsset(name, slot); }
+  /// Both halves of a RefOrAsset; the loader reads whichever form content
+  /// wrote and clears the other, the writer writes the one that is set.
+  virtual void VisitRefOrAsset(const char* name, RefBase& ref, const RefKind& kind, AssetSlot& slot) {
+    VisitRef(name, ref, kind);
+    VisitAsset(name, slot);
+  }
+  virtual void VisitRequiredRefOrAsset(const char* name, RefBase& ref, const RefKind& kind, AssetSlot& slot) {
+    VisitRefOrAsset(name, ref, kind, slot);
+  }
 
   template <class T>
   void Visit(const char* name, Ref<T>& ref) {
     VisitRef(name, ref, Ref<T>::Kind());
+  }
+  template <class T>
+  void Visit(const char* name, Ref<T>& ref, Required) {
+    VisitRequiredRef(name, ref, Ref<T>::Kind());
+  }
+  template <class T, class A>
+  void Visit(const char* name, RefOrAsset<T, A>& field) {
+    VisitRefOrAsset(name, field.object, Ref<T>::Kind(), field.asset);
+  }
+  template <class T, class A>
+  void Visit(const char* name, RefOrAsset<T, A>& field, Required) {
+    VisitRequiredRefOrAsset(name, field.object, Ref<T>::Kind(), field.asset);
   }
   template <class T>
   void Visit(const char* name, std::vector<T>& list);
@@ -95,6 +137,11 @@ class FieldVisitor {
     requires std::is_base_of_v<AssetSlot, S>
   void Visit(const char* name, S& slot) {
     VisitAsset(name, slot);
+  }
+  template <class S>
+    requires std::is_base_of_v<AssetSlot, S>
+  void Visit(const char* name, S& slot, Required) {
+    VisitRequiredAsset(name, slot);
   }
 };
 

@@ -148,6 +148,24 @@ class Reader final : public FieldVisitor {
       context_.Error(name, std::string(slot.Kind()) + " asset: " + error);
     }
   }
+  void VisitRefOrAsset(const char* name, RefBase& ref, const RefKind& kind, AssetSlot& slot) override {
+    const json* j = Find(name);
+    if (!j) return;
+    const bool isRef = j->is_object() && j->contains("ref");
+    const bool isAsset = j->is_string() || (j->is_object() && j->contains("asset"));
+    if (!j->is_null() && !isRef && !isAsset) {
+      Wrong(name, *j, "{ \"ref\": \"path\" } for an object of this tree, a content path (\"dir/file.json\") or null");
+      return;
+    }
+    // The form read replaces whatever an earlier read set in the other.
+    if (!isRef) {
+      DropPending(&ref, &ref + 1);
+      ref.Reset();
+    }
+    if (!isAsset) slot.Reset();
+    if (isRef) VisitRef(name, ref, kind);
+    if (isAsset) VisitAsset(name, slot);
+  }
   void VisitList(const char* name, ListAccess& list) override {
     const json* j = Find(name);
     if (!j) return;
@@ -266,6 +284,10 @@ class Writer final : public FieldVisitor {
     } else {
       Put(name, slot.Path());
     }
+  }
+  void VisitRefOrAsset(const char* name, RefBase& ref, const RefKind& kind, AssetSlot& slot) override {
+    if (ref) VisitRef(name, ref, kind);
+    else VisitAsset(name, slot);
   }
   void VisitList(const char* name, ListAccess& list) override {
     json array = json::array();

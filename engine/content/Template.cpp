@@ -384,6 +384,94 @@ SceneObject& Instantiate(Scene& scene, Assets& assets, const TemplateAsset& asse
 
 namespace {
 
+/// Collects the required fields a component leaves unset; structs and list
+/// elements are looked into, their fields named after their place.
+class RequiredFields final : public FieldVisitor {
+ public:
+  RequiredFields(std::string where, std::vector<std::string>& missing) : where_(std::move(where)), missing_(missing) {}
+
+  void Visit(const char*, bool&) override {}
+  void Visit(const char*, int&) override {}
+  void Visit(const char*, float&) override {}
+  void Visit(const char*, std::string&) override {}
+  void Visit(const char*, glm::vec2&) override {}
+  void Visit(const char*, glm::vec3&) override {}
+  void Visit(const char*, glm::vec4&) override {}
+  void Visit(const char*, glm::quat&) override {}
+  void VisitRef(const char*, RefBase&, const RefKind&) override {}
+  void VisitAsset(const char*, AssetSlot&) override {}
+  void VisitEnum(const char*, int&, const std::vector<std::string_view>&) override {}
+  void VisitList(const char* name, ListAccess& list) override {
+    const std::string saved = prefix_;
+    for (size_t i = 0; i < list.Size(); ++i) {
+      const std::string element = std::string(name) + "[" + std::to_string(i) + "]";
+      list.VisitElement(*this, i, element.c_str());
+    }
+    prefix_ = saved;
+  }
+  void VisitStruct(const char* name, Reflectable& value) override {
+    const std::string saved = prefix_;
+    prefix_ += std::string(name) + ".";
+    value.Reflect(*this);
+    prefix_ = saved;
+  }
+  void VisitRequiredRef(const char* name, RefBase& ref, const RefKind& kind) override {
+    if (!ref) Missing(name, "a required reference (" + std::string(kind.typeName) + ") that is not set");
+  }
+  void VisitRequiredAsset(const char* name, AssetSlot& slot) override {
+    if (slot.Empty()) Missing(name, "a required " + std::string(slot.Kind()) + " asset that is not set");
+  }
+  void VisitRefOrAsset(const char*, RefBase&, const RefKind&, AssetSlot&) override {}
+  void VisitRequiredRefOrAsset(const char* name, RefBase& ref, const RefKind& kind, AssetSlot& slot) override {
+    if (!ref && slot.Empty()) {
+      Missing(name, "required: an object (" + std::string(kind.typeName) + ") or a " + std::string(slot.Kind()) +
+                        " asset, and neither is set");
+    }
+  }
+
+ private:
+  void Missing(const char* name, const std::string& what) {
+    missing_.push_back(where_ + prefix_ + name + ": " + what + "; the game cannot play this without it");
+  }
+
+  std::string where_;
+  std::string prefix_;
+  std::vector<std::string>& missing_;
+};
+
+}  // namespace
+
+std::vector<std::string> MissingRequired(SceneObject& root, const std::string& file) {
+  std::vector<std::string> missing;
+  root.VisitSubtree(true, [&](const SceneObject& o) {
+    std::string path = o.Name();
+    for (const Transform* t = &o.GetTransform(); t != &root.GetTransform() && t->Parent();) {
+      t = t->Parent();
+      path = t->GetSceneObject().Name() + "/" + path;
+    }
+    for (const auto& component : o.Components()) {
+      RequiredFields fields(file + ": " + path + ": " + std::string(component->TypeName()) + ".", missing);
+      component->Reflect(fields);
+    }
+    return true;
+  });
+  return missing;
+}
+
+SceneObject* InstantiatePlayable(Scene& scene, Assets& assets, const TemplateAsset& asset,
+                                 std::vector<std::string>& missing, Transform* parent, BuildReport* report) {
+  // Held unwoken until its fields are known to be there: a refused copy
+  // never runs a line of its components.
+  scene.BeginBuild();
+  SceneObject& root = Instantiate(scene, assets, asset, parent, report);
+  missing = MissingRequired(root, asset.path);
+  if (!missing.empty()) scene.Destroy(root);
+  scene.EndBuild(root);
+  return missing.empty() ? &root : nullptr;
+}
+
+namespace {
+
 /// One component's fields in declaration order, read from the source: values
 /// for plain fields, the slot itself for references and assets (resolved or
 /// shared afterwards), and each list's length ahead of its elements. Played

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/content/Assets.h"
+#include "engine/content/FieldVisitor.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -46,6 +48,23 @@ SceneObject& Instantiate(Scene& scene, Assets& assets, const TemplateAsset& asse
 /// before it wakes (so Awake and OnEnable already see it there).
 SceneObject& Instantiate(Scene& scene, Assets& assets, const TemplateAsset& asset, const glm::vec3& position,
                          const glm::quat& rotation, Transform* parent = nullptr, BuildReport* report = nullptr);
+
+/// A copy source content names either as an object of its own tree (copied
+/// with Clone) or as a stored template (copied with Instantiate).
+using ObjectOrTemplate = RefOrAsset<Transform, AssetRef<TemplateAsset>>;
+
+/// The fields marked `Required` that `root`'s subtree (inactive parts too)
+/// leaves unset, one message each, read as "file: object path: Type.field:
+/// ...", the object path starting at `root`'s own name.
+std::vector<std::string> MissingRequired(SceneObject& root, const std::string& file);
+
+/// Builds a copy of `asset` to be played whole (a level): Instantiate, except
+/// that when a field its components require is unset, the copy is destroyed
+/// before anything in it wakes (no Awake, no routine, nothing drawn) and null
+/// is returned, with the messages of MissingRequired in `missing`.
+SceneObject* InstantiatePlayable(Scene& scene, Assets& assets, const TemplateAsset& asset,
+                                 std::vector<std::string>& missing, Transform* parent = nullptr,
+                                 BuildReport* report = nullptr);
 
 /// Copies `source` and its subtree under `parent` (null: a scene root), with
 /// the same local pose, then wakes the copy like a template copy. Every

@@ -261,14 +261,27 @@ void GameManager::PrepareScene() {
     }
   }
   engine::Assets* assets = GetScene().GetAssets();
-  if (level && level->levelPrefab && assets) {
-    engine::SceneObject& created = engine::Instantiate(GetScene(), *assets, *level->levelPrefab);
+  std::vector<std::string> missing;
+  engine::SceneObject* created =
+      level && level->levelPrefab && assets
+          ? engine::InstantiatePlayable(GetScene(), *assets, *level->levelPrefab, missing)
+          : nullptr;
+  if (created) {
     // The instance is named after its template: the template root's own name.
     // A root "name" that is not a string is a content fault `check` reports;
     // the builder has already named the copy "Object" for it.
     const nlohmann::json& root = level->levelPrefab->root;
-    if (const auto name = root.find("name"); name != root.end() && name->is_string()) created.SetName(name->get<std::string>());
-    currentScenePrefab = &created;
+    if (const auto name = root.find("name"); name != root.end() && name->is_string()) created->SetName(name->get<std::string>());
+    currentScenePrefab = created;
+  } else if (!missing.empty()) {
+    // A prop would use what is missing without looking, in the middle of
+    // play: the level is refused whole, the stage left empty (the skip
+    // button still moves on), and the log says what to mend.
+    for (const std::string& m : missing) engine::Log::Error(m);
+    engine::Log::Warning("Level " + std::to_string(currentLevelIndex + 1) + " (" + level->levelPrefab.Path() +
+                         ") is not played: " + std::to_string(missing.size()) + " required field" +
+                         (missing.size() == 1 ? "" : "s") + " not set");
+    currentScenePrefab = nullptr;
   } else {
     engine::Log::Warning("No level to play at index " + std::to_string(currentLevelIndex) +
                          ": the catalogue has no levels");

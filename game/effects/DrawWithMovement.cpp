@@ -11,7 +11,7 @@ namespace game {
 void DrawWithMovement::Reflect(engine::FieldVisitor& v) {
   v.Visit("target", target);
   v.Visit("_drawShader", _drawShader);
-  v.Visit("_ray", _ray);
+  v.Visit("_ray", _ray, engine::kRequired);
   v.Visit("_brushSize", _brushSize);
   v.Visit("_brushStrength", _brushStrength);
 }

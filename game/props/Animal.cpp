@@ -8,10 +8,10 @@
 namespace game {
 
 void Animal::Reflect(engine::FieldVisitor& v) {
-  v.Visit("target", target);
+  v.Visit("target", target, engine::kRequired);
   v.Visit("contactCount", contactCount);
   v.Visit("contactLimit", contactLimit);
-  v.Visit("sleepBar", sleepBar);
+  v.Visit("sleepBar", sleepBar, engine::kRequired);
   v.Visit("emoji", emoji);
   v.Visit("hittedBone", hittedBone);
 }

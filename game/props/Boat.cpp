@@ -13,7 +13,7 @@ constexpr float kWaitSeconds = 0.5f;
 }  // namespace
 
 void Boat::Reflect(engine::FieldVisitor& v) {
-  v.Visit("triggerDetector", triggerDetector);
+  v.Visit("triggerDetector", triggerDetector, engine::kRequired);
   v.Visit("moving", moving);
   v.Visit("moveSpeed", moveSpeed);
 }

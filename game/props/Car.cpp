@@ -14,7 +14,7 @@ namespace game {
 
 void Car::Reflect(engine::FieldVisitor& v) {
   v.Visit("time", time);
-  v.Visit("counterText", counterText);
+  v.Visit("counterText", counterText, engine::kRequired);
   v.Visit("canvasGroup", canvasGroup);
   v.Visit("speed", speed);
   v.Visit("collider", collider);

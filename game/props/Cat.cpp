@@ -15,8 +15,8 @@ constexpr float kCheckIntervalSeconds = 0.3f;
 }  // namespace
 
 void Cat::Reflect(engine::FieldVisitor& v) {
-  v.Visit("target", target);
-  v.Visit("rootBone", rootBone);
+  v.Visit("target", target, engine::kRequired);
+  v.Visit("rootBone", rootBone, engine::kRequired);
   v.Visit("distanceLimit", distanceLimit);
   v.Visit("completed", completed);
 }

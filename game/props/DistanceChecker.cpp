@@ -9,10 +9,10 @@
 namespace game {
 
 void DistanceChecker::Reflect(engine::FieldVisitor& v) {
-  v.Visit("obj1", obj1);
-  v.Visit("obj2", obj2);
+  v.Visit("obj1", obj1, engine::kRequired);
+  v.Visit("obj2", obj2, engine::kRequired);
   v.Visit("distanceLimit", distanceLimit);
-  v.Visit("emoji", emoji);
+  v.Visit("emoji", emoji, engine::kRequired);
   v.Visit("distance", distance);
   v.Visit("completed", completed);
 }

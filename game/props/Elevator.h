@@ -31,7 +31,7 @@ class Elevator : public engine::Behaviour {
     void Reflect(engine::FieldVisitor& v) override {
       v.Visit("startPos", startPos);
       v.Visit("targetPos", targetPos);
-      v.Visit("obj", obj);
+      v.Visit("obj", obj, engine::kRequired);
       v.Visit("closed", closed);
     }
   };

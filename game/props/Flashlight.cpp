@@ -22,9 +22,9 @@ constexpr float kSweepRate = 0.5f;
 
 void Flashlight::Reflect(engine::FieldVisitor& v) {
   v.Visit("time", time);
-  v.Visit("counterText", counterText);
+  v.Visit("counterText", counterText, engine::kRequired);
   v.Visit("canvasGroup", canvasGroup);
-  v.Visit("target", target);
+  v.Visit("target", target, engine::kRequired);
   v.Visit("jointController", jointController);
   v.Visit("searching", searching);
 }

@@ -21,7 +21,7 @@ void HotAirBalloon::Reflect(engine::FieldVisitor& v) {
   v.Visit("time", time);
   v.Visit("counterText", counterText);
   v.Visit("canvasGroup", canvasGroup);
-  v.Visit("balloon", balloon);
+  v.Visit("balloon", balloon, engine::kRequired);
   v.Visit("jointController", jointController);
   v.Visit("rising", rising);
 }

@@ -19,7 +19,7 @@ const glm::vec3 kClosedEuler{0.0f, -90.0f, 0.0f};
 }  // namespace
 
 void House::Reflect(engine::FieldVisitor& v) {
-  v.Visit("door", door);
+  v.Visit("door", door, engine::kRequired);
   v.Visit("closeSpeed", closeSpeed);
 }
 

@@ -32,7 +32,7 @@ void Knife::OnTriggerEnter(engine::Collider& other) {
   if (keepObject) return;
   if (!popParticle) return;
   // At the root: the burst plays on after the balloon is gone.
-  RuntimeCopies::CopyAtSceneRoot(*popParticle, balloon.GetTransform().Position());
+  RuntimeCopies::CopyEffectAtSceneRoot(GetScene(), popParticle, balloon.GetTransform().Position());
   GetScene().Destroy(balloon);
 }
 

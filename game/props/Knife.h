@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Template.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
@@ -23,8 +24,9 @@ class Knife : public engine::Behaviour {
   engine::Ref<engine::SceneObject> snoringText;
   /// A plain object switched on by Finish (the bubble itself is `emji`).
   engine::Ref<engine::SceneObject> emoji;
-  /// Burst effect template, copied where the balloon was.
-  engine::Ref<engine::Transform> popParticle;
+  /// Burst effect, copied where the balloon was: an object of the level
+  /// (usually inactive) or a template asset.
+  engine::ObjectOrTemplate popParticle;
   engine::Ref<Emoji> emji;
   /// True: the balloon is neither removed nor burst.
   bool keepObject = false;

@@ -22,8 +22,7 @@ engine::Routine Lovedoll::Resize() {
   ready = false;
   engine::Scene& scene = GetScene();
   if (auto* first = GetSceneObject().GetComponent<engine::Collider>()) scene.Destroy(*first);
-  if (!popParticle || !hips || !scene.GetAssets()) co_return;
-  RuntimeCopies::InstantiateAtSceneRoot(scene, *popParticle, hips->Position());
+  if (!hips || !RuntimeCopies::CopyEffectAtSceneRoot(scene, popParticle, hips->Position())) co_return;
   // The routine lives on the bone; the doll may go first.
   const engine::Ref<Lovedoll> self = this;
   for (;;) {

@@ -19,9 +19,10 @@ class Lovedoll : public engine::Behaviour {
   /// Local z scale lost per second of game time while deflating.
   static constexpr float kDeflateSpeed = 0.5f;
 
-  /// Burst effect, copied at the hips with no rotation and no parent; the
-  /// copy removes itself after RuntimeCopies::kRootEffectSeconds.
-  engine::AssetRef<engine::TemplateAsset> popParticle;
+  /// Burst effect, an object of the level (usually inactive) or a template
+  /// asset, copied at the hips with no rotation and no parent; the copy
+  /// removes itself after RuntimeCopies::kRootEffectSeconds.
+  engine::ObjectOrTemplate popParticle;
   /// Where the burst is placed.
   engine::Ref<engine::Transform> hips;
   /// Set before the first frame; cleared when deflating starts.

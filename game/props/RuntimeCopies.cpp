@@ -49,6 +49,13 @@ engine::SceneObject& InstantiateAtSceneRoot(engine::Scene& scene, const engine::
   return copy;
 }
 
+engine::SceneObject* CopyEffectAtSceneRoot(engine::Scene& scene, const engine::ObjectOrTemplate& effect,
+                                           const glm::vec3& position) {
+  if (effect.object) return &CopyAtSceneRoot(*effect.object, position);
+  if (effect.asset && scene.GetAssets()) return &InstantiateAtSceneRoot(scene, *effect.asset, position);
+  return nullptr;
+}
+
 void SeedRandom() { Generator().seed(kSeed); }
 
 float RandomRange(float low, float high) {

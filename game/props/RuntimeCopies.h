@@ -2,6 +2,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/content/Template.h"
+
 namespace engine {
 class Scene;
 class SceneObject;
@@ -34,6 +36,13 @@ engine::SceneObject& CopyAtSceneRoot(engine::Transform& source, const glm::vec3&
 /// rotation, left at the scene root and destroyed `kRootEffectSeconds` later.
 engine::SceneObject& InstantiateAtSceneRoot(engine::Scene& scene, const engine::TemplateAsset& effect,
                                             const glm::vec3& position);
+
+/// An effect content names either way (an object kept in the level, or a
+/// template asset), copied at world `position` with no rotation, left at the
+/// scene root and destroyed `kRootEffectSeconds` later. Null when neither is
+/// set (or a template is named in a scene without assets).
+engine::SceneObject* CopyEffectAtSceneRoot(engine::Scene& scene, const engine::ObjectOrTemplate& effect,
+                                           const glm::vec3& position);
 
 /// Pours `count` copies of `drop`, each at `spawnPoint`'s world position plus
 /// an x and then a z offset drawn from [-spread, spread] (both ends

@@ -26,7 +26,12 @@ void Shatterable::OnContactEnter(const engine::Contact& contact) {
   engine::Transform& self = GetTransform();
   engine::Scene& scene = GetScene();
   if (shattered && scene.GetAssets()) {
-    engine::Instantiate(scene, *scene.GetAssets(), *shattered, self.Position(), self.Rotation(), self.Parent());
+    // Made in the prop's place at its own size, then moved under the prop's
+    // parent keeping that: made under the parent, it would take the parent's
+    // scale on top of its own.
+    engine::SceneObject& broken =
+        engine::Instantiate(scene, *scene.GetAssets(), *shattered, self.Position(), self.Rotation());
+    broken.GetTransform().SetParent(self.Parent(), true);
   } else {
     engine::Log::Warning("Shatterable " + GetSceneObject().Name() + ": shattered: not set; it just disappears");
   }

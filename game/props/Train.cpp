@@ -15,7 +15,7 @@ namespace game {
 
 void Train::Reflect(engine::FieldVisitor& v) {
   v.Visit("time", time);
-  v.Visit("counterText", counterText);
+  v.Visit("counterText", counterText, engine::kRequired);
   v.Visit("trainSpeed", trainSpeed);
   v.Visit("ready", ready);
   v.Visit("canvasGroup", canvasGroup);

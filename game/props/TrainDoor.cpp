@@ -13,7 +13,7 @@ void TrainDoor::Reflect(engine::FieldVisitor& v) {
   v.Visit("targetPosition", targetPosition);
   v.Visit("time", time);
   v.Visit("stopDistance", stopDistance);
-  v.Visit("triggerDetector", triggerDetector);
+  v.Visit("triggerDetector", triggerDetector, engine::kRequired);
   v.Visit("closed", closed);
 }
 

@@ -19,9 +19,9 @@ const glm::vec3 kLift{-1.0f, 3.0f, 0.0f};
 
 void UFO::Reflect(engine::FieldVisitor& v) {
   v.Visit("time", time);
-  v.Visit("counterText", counterText);
+  v.Visit("counterText", counterText, engine::kRequired);
   v.Visit("canvasGroup", canvasGroup);
-  v.Visit("hips", hips);
+  v.Visit("hips", hips, engine::kRequired);
   v.Visit("jointController", jointController);
 }
 

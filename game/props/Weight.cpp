@@ -13,9 +13,9 @@ void Weight::Reflect(engine::FieldVisitor& v) {
   v.Visit("lHand", lHand);
   v.Visit("rHand", rHand);
   v.Visit("rb", rb);
-  v.Visit("otherWeight", otherWeight);
+  v.Visit("otherWeight", otherWeight, engine::kRequired);
   v.Visit("dropped", dropped);
-  v.Visit("hotAirBalloon", hotAirBalloon);
+  v.Visit("hotAirBalloon", hotAirBalloon, engine::kRequired);
 }
 
 void Weight::Awake() { rb = GetSceneObject().GetComponent<engine::RigidBody>(); }

@@ -33,10 +33,10 @@ std::string Bare(float value) {
 
 void Wife::Reflect(engine::FieldVisitor& v) {
   v.Visit("time", time);
-  v.Visit("counterText", counterText);
+  v.Visit("counterText", counterText, engine::kRequired);
   v.Visit("canvasGroup", canvasGroup);
   v.Visit("animator", animator);
-  v.Visit("target", target);
+  v.Visit("target", target, engine::kRequired);
   v.Visit("jointController", jointController);
 }
 

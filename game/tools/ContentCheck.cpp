@@ -108,7 +108,7 @@ void AddGameContentKinds(engine::ContentChecker& checker) {
     // Every level must also build cleanly where the catalogue uses it.
     for (const SetData& set : catalogue->sets) {
       for (const LevelData& level : set.Levels) {
-        if (level.levelPrefab) engine::ContentChecker::CheckTemplate(assets, level.levelPrefab.Path(), errors);
+        if (level.levelPrefab) engine::ContentChecker::CheckLevel(assets, level.levelPrefab.Path(), errors);
       }
     }
   });

@@ -29,7 +29,8 @@ void ProgressStage::SetProgressStageValue(int value) {
 
 void ProgressStage::SetProgressStageLevelCount(int currentLevelCount) {
   if (currentLevelText) currentLevelText->SetText(std::to_string(currentLevelCount));
-  if (nextLevelText) nextLevelText->SetText(std::to_string(currentLevelCount + 1));
+  // Widened: the level number can stand at the top of int's range.
+  if (nextLevelText) nextLevelText->SetText(std::to_string(static_cast<long long>(currentLevelCount) + 1));
 }
 
 }  // namespace game

@@ -134,7 +134,7 @@ TEST_P(PlayTestScripts, Pass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Found, PlayTestScripts,
-                         ::testing::Values("futon_regrab", "bubble_after_empty_tap", "button_tap_does_not_start",
+                         ::testing::Values("futon_regrab", "chairs_regrab", "bubble_after_empty_tap", "button_tap_does_not_start",
                                            "forearm_rests", "advert_covers_the_hud", "laundry_clothes_rest"));
 
 /// The main scene's shop screen: the HUD's shop button shows it; its close

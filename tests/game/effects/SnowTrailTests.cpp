@@ -3,6 +3,7 @@
 #include "../GameFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PlaneCollider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullBackend.h"
 #include "engine/scene/Scene.h"
@@ -173,6 +174,26 @@ TEST_F(SnowTest, RoadScrollsItsOwnMaterialAlongVWithoutWrapping) {
     EXPECT_EQ(offset.x, 0.0f);
     EXPECT_NEAR(offset.y, speed * (4.0f + kFrame), 0.02f) << "speed " << speed;
   }
+}
+
+TEST_F(SnowTest, AnUnpaintedSnowSurfaceReadsACleanTrailMap) {
+  // No painter: the surface draws with the stored material, whose trail map
+  // must read as untouched (an unbound sampler reads white, all trail).
+  std::string error;
+  const auto snow = runtime->Assets().Load<engine::Material>("materials/snow.json", error);
+  ASSERT_TRUE(snow) << error;
+  const engine::Texture* trail = snow->GetTexture("_Splat");
+  ASSERT_NE(trail, nullptr) << "no trail map bound by default";
+  ASSERT_FALSE(trail->pixels.empty());
+  int painted = 0;
+  for (size_t i = 0; i < trail->pixels.size(); i += 4) painted += trail->pixels[i] != 0;
+  EXPECT_EQ(painted, 0) << "the default map's red reads as trail";
+  // A painter still swaps its own paint map in.
+  engine::SceneObject& surface = Snow();
+  surface.GetComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::AssetRef<engine::Material>(snow));
+  DrawWithMovement& painter = ProbePainter(surface, {0.0f, 1.0f, 0.0f});
+  EXPECT_EQ(surface.GetComponent<engine::MeshRenderer>()->GetMaterial().GetRenderTexture("_Splat"),
+            painter.Splat().Texture());
 }
 
 }  // namespace

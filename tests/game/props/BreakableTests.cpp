@@ -73,6 +73,42 @@ TEST_F(ShatterableTest, BrokenVersionTakesItsPlaceUnderTheSameParent) {
   EXPECT_GE(moving, 6);
 }
 
+TEST_F(ShatterableTest, BrokenVersionKeepsItsOwnWorldSizeUnderAScaledTurnedParent) {
+  // A broken version whose marker sits 0.2 above its root: made in the prop's
+  // place, it keeps the size it was authored at, whatever its new parent's scale.
+  auto broken = std::make_shared<engine::TemplateAsset>();
+  broken->path = "templates/props/test_broken.json";
+  broken->root = nlohmann::json::parse(R"({ "name": "Broken Vase",
+      "children": [ { "name": "Top", "position": [0, 0.2, 0] } ] })");
+  engine::SceneObject& shelf = Make("Shelf");
+  shelf.GetTransform().SetLocalScale(glm::vec3(1.5f));
+  shelf.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+  engine::SceneObject& vase = Make("Vase", &shelf);
+  vase.GetTransform().SetLocalPosition({0.2f, 0.1f, 0.0f});
+  auto& s = vase.AddComponent<Shatterable>();
+  s.shattered = engine::AssetRef<engine::TemplateAsset>(broken, broken->path);
+  s.maxHitCount = 1;
+  Frame();
+  const glm::vec3 wasAt = vase.GetTransform().Position();
+  const glm::quat wasTurned = vase.GetTransform().Rotation();
+  s.OnContactEnter(From(Body("Head", true)));
+  Frame();
+  engine::SceneObject* copy = Level("Shelf/Broken Vase");
+  ASSERT_NE(copy, nullptr);
+  engine::Transform& root = copy->GetTransform();
+  EXPECT_EQ(root.Parent(), &shelf.GetTransform());
+  const glm::vec3 at = root.Position();
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(at[i], wasAt[i], 1e-5f) << "axis " << i;
+  EXPECT_NEAR(std::abs(glm::dot(root.Rotation(), wasTurned)), 1.0f, 1e-5f);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(root.LossyScale()[i], 1.0f, 1e-5f) << "axis " << i;
+  engine::Transform* top = root.Find("Top");
+  ASSERT_NE(top, nullptr);
+  const glm::vec3 offset = top->Position() - at;
+  EXPECT_NEAR(glm::length(offset), 0.2f, 1e-5f);
+  const glm::vec3 expected = wasTurned * glm::vec3(0.0f, 0.2f, 0.0f);
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(offset[i], expected[i], 1e-5f) << "axis " << i;
+}
+
 TEST_F(ShatterableTest, NonBoneContactsNeverCountNorCoolDown) {
   Shatterable& vase = Vase(2);
   engine::RigidBody& ball = Body("Ball", false);

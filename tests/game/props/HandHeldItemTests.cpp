@@ -292,7 +292,7 @@ TEST_F(HandHeldItemTest, KnifeBurstsTheBalloonAtTheSceneRootForTwoSeconds) {
     knife.emoji->SetActive(false);
     engine::SceneObject& burst = Make("Pop", {0, -20, 0});
     burst.SetActive(false);
-    knife.popParticle = &burst.GetTransform();
+    knife.popParticle.object = &burst.GetTransform();
     engine::Collider& balloon = Goal("Baloon");
     balloon.GetTransform().SetPosition({0.3f, 1.2f, 0.4f});
 

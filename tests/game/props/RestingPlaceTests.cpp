@@ -135,5 +135,37 @@ TEST_F(RestingPlaceTest, AKnifeDeflatesTheDollOnceInTwoSeconds) {
   EXPECT_EQ(runtime->Scene().Find("Pop"), nullptr);
 }
 
+TEST_F(RestingPlaceTest, TheDollsBurstMayBeAnObjectOfTheLevelOrATemplate) {
+  // The same doll, its burst named as an inactive "Pop" kept in the level or
+  // as the stored template; both build cleanly (Spawn fails on any error).
+  const char* kObjectDoll = R"({ "name": "Doll", "position": [1, 0.1, 1],
+    "components": [ { "type": "BoxCollider", "size": [0.4, 0.2, 1] },
+                    { "type": "Lovedoll", "popParticle": { "ref": "Pop" }, "hips": { "ref": "Hips" } } ],
+    "children": [ { "name": "Hips", "position": [0, 0, -0.2] },
+                  { "name": "Pop", "active": false, "components": [ { "type": "ParticleEffect" } ] },
+                  { "name": "Arm", "components": [ { "type": "BoxCollider", "isTrigger": true },
+                                                   { "type": "LovedollBone", "lovedoll": { "ref": "", "component": "Lovedoll" } } ] } ] })";
+  for (const char* doll : {kObjectDoll, kDoll}) {
+    const bool object = doll == kObjectDoll;
+    SCOPED_TRACE(object ? "an object of the level" : "a template");
+    Reset();
+    Boot();
+    StartStage();
+    engine::SceneObject& made = Spawn(doll);
+    Frame();
+    made.GetComponentInChildren<LovedollBone>()->OnTriggerEnter(Toucher("knife", "Untagged"));
+    const engine::Ref<engine::SceneObject> burst = runtime->Scene().Find("Pop");
+    ASSERT_TRUE(burst) << "the burst is left at the scene root";
+    EXPECT_TRUE(burst->ActiveInHierarchy());
+    EXPECT_NEAR(glm::length(burst->GetTransform().Position() - glm::vec3(1, 0.1f, 0.8f)), 0.0f, 1e-4f);
+    if (object) {
+      EXPECT_FALSE(made.GetTransform().Find("Pop")->GetSceneObject().ActiveSelf()) << "the kept one stays off";
+    }
+    Seconds(2.1f);
+    EXPECT_TRUE(CompletedShown()) << "deflated and won";
+    EXPECT_FALSE(burst);
+  }
+}
+
 }  // namespace
 }  // namespace game::testing

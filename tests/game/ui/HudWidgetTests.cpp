@@ -207,5 +207,31 @@ TEST_F(HudWidgetTest, ProgressSlideTweensItsValueAndLabelsTheNextLevel) {
   EXPECT_NEAR(slide.GetProgressSlideValue(), 0.8f, 1e-5f);
 }
 
+TEST_F(HudWidgetTest, LevelLabelsNameTheNextLevelEvenAtTheTopOfInt) {
+  const auto labels = [](const char* type) {
+    return json{{"name", type},
+                {"components", json::array({{{"type", type},
+                                             {"currentLevelText", {{"ref", "Now"}, {"component", "TextLabel"}}},
+                                             {"nextLevelText", {{"ref", "Next"}, {"component", "TextLabel"}}}}})},
+                {"children", json::array({Leaf("Now", {{"type", "TextLabel"}}), Leaf("Next", {{"type", "TextLabel"}})})}};
+  };
+  engine::SceneObject& slideRoot = Build(labels("ProgressSlide"));
+  engine::SceneObject& stageRoot = Build(labels("ProgressStage"));
+  struct Case {
+    int count;
+    const char* now;
+    const char* next;
+  };
+  const Case cases[] = {{9, "9", "10"}, {2147483646, "2147483646", "2147483647"}, {2147483647, "2147483647", "2147483648"}};
+  for (const Case& c : cases) {
+    slideRoot.GetComponent<ProgressSlide>()->SetProgressSlideLevelCount(c.count);
+    stageRoot.GetComponent<ProgressStage>()->SetProgressStageLevelCount(c.count);
+    for (engine::SceneObject* root : {&slideRoot, &stageRoot}) {
+      EXPECT_EQ(Part<engine::TextLabel>(*root, "Now").Text(), c.now) << root->Name();
+      EXPECT_EQ(Part<engine::TextLabel>(*root, "Next").Text(), c.next) << root->Name();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game::testing
