@@ -129,11 +129,11 @@ def play_area_bounds():
     ]
 
 
-# The box the level's vehicles stay inside (game/props/PlayArea): the edges'
-# inner faces across, and high enough that a lift carries the sleeper out of
+# The box the level's vehicles stay inside (game/props/PlayArea): across to the
+# room's side walls, and high enough that a lift carries the sleeper out of
 # sight before it stops.
 def play_area():
-    return {"type": "PlayArea", "center": [0, 2.75, -0.175], "size": [3.7, 7.5, 5.75]}
+    return {"type": "PlayArea", "center": [0, 2.5, -0.175], "size": [8.8, 7, 5.75]}
 
 
 # The same invisible walls alone, for a level that draws its own room: a body
