@@ -258,6 +258,7 @@ void PhysicsWorld::FixedStep(float seconds) {
   // Exactly one Bullet substep of `seconds` (maxSubSteps 0: variable step).
   w.world.stepSimulation(seconds, 0, seconds);
   ++steps_;
+  w.ProjectJoints();
   w.WriteBack();
   w.PollBrokenJoints();
   w.CollectAndSendEvents();

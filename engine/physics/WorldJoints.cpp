@@ -246,6 +246,78 @@ void WorldImpl::ApplySprings(float seconds) {
   }
 }
 
+// Joint projection, as other physics engines offer it: ten solver iterations
+// leave a joint a few millimetres open under ordinary loads, but a hard hit
+// (a train, a car) or a pull against a pinned hand can open one by 10-17 cm
+// for a few frames, which shows as a limb come loose. Past this gap a body
+// is moved back (only its position; the solver's velocities stand), so what
+// an ordinary step leaves is never touched.
+constexpr btScalar kJointProjectionTolerance = 0.04f;
+
+namespace {
+
+bool Fixed(const BodyState* b) { return !b || b->rb->isStaticOrKinematicObject(); }
+
+/// Moves `moved` so that its anchor comes within the tolerance of `toward`'s.
+void Project(btDiscreteDynamicsWorld& world, BodyState& moved, const btVector3& from, const btVector3& to) {
+  const btVector3 apart = to - from;
+  const btScalar gap = apart.length();
+  if (gap <= kJointProjectionTolerance) return;
+  btRigidBody& rb = *moved.rb;
+  btTransform pose = rb.getWorldTransform();
+  pose.setOrigin(pose.getOrigin() + apart * (1 - kJointProjectionTolerance / gap));
+  rb.setWorldTransform(pose);
+  rb.setInterpolationWorldTransform(pose);
+  world.updateSingleAabb(&rb);
+}
+
+}  // namespace
+
+// Bodies are placed outward from what holds the chain: a kinematic or pinned
+// body first, then each dynamic body joined to an already placed one, so a
+// cuffed hand pulls its arm (and the rest) back to it instead of being
+// pulled off the cuff by its own arm's correction. What no holder reaches
+// (a free ragdoll) is placed in joint order, each child toward its parent.
+void WorldImpl::ProjectJoints() {
+  for (auto& state : joints) {
+    JointState& j = *state;
+    j.projected = !j.constraint || !j.constraint->isEnabled() || !j.a || !j.a->inWorld || (j.b && !j.b->inWorld) ||
+                  std::isfinite(j.joint->BreakForce()) || std::isfinite(j.joint->BreakTorque()) ||
+                  (Fixed(j.a) && Fixed(j.b));
+    if (j.projected) continue;
+    j.a->projectionHeld = Fixed(j.a);
+    if (j.b) j.b->projectionHeld = Fixed(j.b);
+  }
+  auto pivots = [](const JointState& j, btVector3& pivotA, btVector3& pivotB) {
+    pivotA = j.a->rb->getWorldTransform() * j.frameA.getOrigin();
+    pivotB = j.b ? j.b->rb->getWorldTransform() * j.frameB.getOrigin() : j.frameB.getOrigin();
+  };
+  btVector3 pivotA, pivotB;
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (auto& state : joints) {
+      JointState& j = *state;
+      if (j.projected) continue;
+      const bool heldA = j.a->projectionHeld;
+      const bool heldB = !j.b || j.b->projectionHeld;
+      if (heldA == heldB) continue;
+      pivots(j, pivotA, pivotB);
+      BodyState& moved = heldA ? *j.b : *j.a;
+      if (heldA) Project(world, moved, pivotB, pivotA);
+      else Project(world, moved, pivotA, pivotB);
+      moved.projectionHeld = true;
+      j.projected = progress = true;
+    }
+  }
+  for (auto& state : joints) {
+    JointState& j = *state;
+    if (j.projected) continue;
+    pivots(j, pivotA, pivotB);
+    if (Fixed(j.a)) Project(world, *j.b, pivotB, pivotA);
+    else Project(world, *j.a, pivotA, pivotB);
+  }
+}
+
 void WorldImpl::PollBrokenJoints() {
   for (auto& state : joints) {
     JointState& j = *state;

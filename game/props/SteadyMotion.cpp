@@ -3,6 +3,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "game/props/PlayArea.h"
 
 namespace game {
 
@@ -11,11 +12,13 @@ float StepLength(const engine::RigidBody& body) { return body.GetScene().GetTime
 }  // namespace
 
 void SteadyMotion::Drive(engine::RigidBody& body, const glm::vec3& velocity) {
+  if (!PlayArea::AllowsMove(body, body.GetTransform().Position(), velocity)) return;
   body.MovePosition(body.GetTransform().Position() + velocity * StepLength(body));
 }
 
 void SteadyMotion::Shift(engine::RigidBody& body, const glm::vec3& velocity) {
   engine::Transform& t = body.GetTransform();
+  if (!PlayArea::AllowsMove(body, t.Position(), velocity)) return;
   t.SetPosition(t.Position() + velocity * StepLength(body));
 }
 

@@ -11,7 +11,8 @@ namespace game {
 /// The steady motion of the vehicles (car, train, UFO, hot-air balloon): once
 /// per rendered frame a body advances by velocity × the physics step length.
 /// The step length, not the frame time, is applied, so the speed on screen
-/// follows the frame rate; levels are tuned at 60 frames per second.
+/// follows the frame rate; levels are tuned at 60 frames per second. A body
+/// that has left the level's PlayArea is no longer moved.
 class SteadyMotion {
  public:
   /// Has the physics carry `body` from its object's position by

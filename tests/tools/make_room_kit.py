@@ -117,7 +117,7 @@ def walls():
         box("Left Skirting", [0.05, 0.12, 14], TRIM, [-4.475, 0.06, BACK_Z - 7], radius=0.015, segments=2),
         box("Right Skirting", [0.05, 0.12, 14], TRIM, [4.475, 0.06, BACK_Z - 7], radius=0.015, segments=2),
     ]
-    return piece("Walls", children, play_area_bounds(), layer=2)
+    return piece("Walls", children, play_area_bounds() + [play_area()], layer=2)
 
 
 def play_area_bounds():
@@ -129,11 +129,18 @@ def play_area_bounds():
     ]
 
 
+# The box the level's vehicles stay inside (game/props/PlayArea): across to the
+# room's side walls, and high enough that a lift carries the sleeper out of
+# sight before it stops.
+def play_area():
+    return {"type": "PlayArea", "center": [0, 2.5, -0.175], "size": [8.8, 7, 5.75]}
+
+
 # The same invisible walls alone, for a level that draws its own room: a body
 # knocked or flung off the play area stops at its edge instead of rolling off
 # the floor's end and falling for ever.
 def edges():
-    return piece("Edges", [], play_area_bounds(), layer=2)
+    return piece("Edges", [], play_area_bounds() + [play_area()], layer=2)
 
 
 def skirting():

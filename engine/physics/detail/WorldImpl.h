@@ -110,6 +110,8 @@ struct BodyState {
   glm::quat moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
   /// Hierarchy depth, for writing parents before children.
   int depth = 0;
+  /// Joint projection: already placed this step, so joints lead away from it.
+  bool projectionHeld = false;
   /// The body on the direct parent object, if any (it comes first in writeOrder).
   BodyState* parentBody = nullptr;
   /// The nearest body above it (on the parent or further up), if any.
@@ -156,6 +158,8 @@ struct JointState {
   /// Bodies told to ignore each other, undone when the joint goes.
   btRigidBody* ignoredA = nullptr;
   btRigidBody* ignoredB = nullptr;
+  /// Joint projection: handled this step (or not a candidate).
+  bool projected = false;
 };
 
 /// A touching collider pair, keyed by the two collider ids (smaller first).
@@ -267,6 +271,9 @@ struct WorldImpl {
   void ConnectJoint(JointState& j, BodyState* a, BodyState* b);
   void ApplySprings(float seconds);
   void PollBrokenJoints();
+  /// After a step: pulls a body back toward an unbreakable joint's anchor
+  /// where the solver left it further away than the projection tolerance.
+  void ProjectJoints();
   void DetachJointsFrom(BodyState& b);
 
   // Stepping and events (PhysicsWorld.cpp, WorldEvents.cpp).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <vector>
 
 #include "TestWorld.h"
 #include "engine/physics/FixedJoint.h"
@@ -270,6 +271,63 @@ TEST(RagdollJoints, KeepTheAnchorsTogetherAndLimitTheSwing) {
   }
   EXPECT_GT(widest, 15.0f);  // it did swing
   EXPECT_LT(widest, 38.0f);  // but not past the 30 degree limit (plus a little give)
+}
+
+// A hard hit opens even an unbreakable joint under ten solver iterations;
+// the step ends with every such joint back within 4 cm, the bodies placed
+// outward from what holds the chain (a kinematic body, or a pin to the
+// world), while a breakable joint is left to give until it breaks.
+TEST(Joints, AHardHitLeavesUnbreakableJointsWithinFourCentimetres) {
+  struct Case {
+    const char* name;
+    bool cuffed;  // the chain's far end pinned to the world, its root free
+    float breakForce;
+  };
+  const Case cases[] = {{"hung from a kinematic body", false, kInfinity},
+                        {"cuffed at the far end", true, kInfinity},
+                        {"breakable", false, 1e6f}};
+  auto gap = [](Joint& joint) {
+    const RigidBody* other = joint.ConnectedBody();
+    const glm::vec3 own = joint.GetTransform().TransformPoint(joint.Anchor());
+    const glm::vec3 connected =
+        other ? other->GetTransform().TransformPoint(joint.ConnectedAnchor()) : joint.ConnectedAnchor();
+    return glm::distance(own, connected);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    SceneObject& root = w.AddBox("Root", {0, 5, 0}, {0.3f, 0.3f, 0.3f}, 10.0f);
+    if (!c.cuffed) root.GetComponent<RigidBody>()->SetKinematic(true);
+    std::vector<Joint*> joints;
+    SceneObject* parent = &root;
+    for (int i = 1; i <= 3; ++i) {
+      SceneObject& link = w.AddBox("Link", {0, 5 - 0.5f * i, 0}, {0.1f, 0.5f, 0.1f}, 1.0f);
+      auto& joint = link.AddComponent<RagdollJoint>();
+      joint.SetAnchor({0, 0.25f, 0});
+      joint.SetConnectedBody(parent->GetComponent<RigidBody>());
+      joint.SetBreakForce(c.breakForce);
+      joints.push_back(&joint);
+      parent = &link;
+    }
+    if (c.cuffed) {
+      auto& cuff = parent->AddComponent<FixedJoint>();
+      cuff.SetBreakForce(c.breakForce);
+      joints.push_back(&cuff);
+    }
+    w.Step();
+    RigidBody& hit = *(c.cuffed ? root : *parent).GetComponent<RigidBody>();
+    hit.AddForce({400, 150, 0}, ForceMode::Impulse);
+    float widest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+      w.Step();
+      for (Joint* joint : joints) widest = std::max(widest, gap(*joint));
+    }
+    if (std::isfinite(c.breakForce)) {
+      EXPECT_GT(widest, 0.1f) << "the hit was not a hard one";
+    } else {
+      EXPECT_LE(widest, 0.0401f);
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/props/Car.h"
 #include "game/props/Flashlight.h"
 #include "game/props/HotAirBalloon.h"
+#include "game/props/PlayArea.h"
 #include "game/props/Train.h"
 #include "game/props/Weight.h"
 #include "game/props/Wife.h"
@@ -28,6 +29,12 @@ class CountdownPropTest : public PropFixture {
     body.SetUseGravity(false);
     return v;
   }
+
+  /// Takes the shipped level's play area away: the hand-built vehicles start
+  /// far outside it.
+  void OpenSpace() {
+    for (PlayArea* area : Level()->GetComponentsInChildren<PlayArea>()) area->GetSceneObject().SetActive(false);
+  }
 };
 
 TEST_F(CountdownPropTest, VehiclesDriveAlongTheirOwnMinusXByStepLengthAtZero) {
@@ -44,6 +51,7 @@ TEST_F(CountdownPropTest, VehiclesDriveAlongTheirOwnMinusXByStepLengthAtZero) {
     Boot();
     Frame();
     StartStage();
+    OpenSpace();
     engine::SceneObject& v = Vehicle(c.yaw);
     engine::SceneObject& stopper = Object("Stopper");
     engine::TextLabel& text = CounterText();
@@ -83,6 +91,46 @@ TEST_F(CountdownPropTest, VehiclesDriveAlongTheirOwnMinusXByStepLengthAtZero) {
     EXPECT_NEAR(glm::dot(moved, heading), speed * Scene().GetTime().fixedDeltaTime * stepsRun, 0.05f);
     EXPECT_NEAR(glm::length(moved - heading * glm::dot(moved, heading)), 0.0f, 1e-3f);
     EXPECT_EQ(Failed(), 0) << "driving off reports nothing";
+  }
+}
+
+TEST_F(CountdownPropTest, VehiclesStopOnceTheyHaveLeftThePlayAreaAndMayDriveIntoIt) {
+  // A car heading out across the area's left side, and one outside its right
+  // side heading in.
+  struct Case {
+    const char* name;
+    float startX;
+    float yaw;
+    float endLow, endHigh;
+  };
+  // The area spans x -1..1; a car moves 0.06 a step, so the last move that
+  // starts inside ends at most that far past the edge.
+  const Case cases[] = {{"leaving", 0.0f, 0.0f, -1.07f, -1.0f},
+                        {"entering from outside", 4.0f, 0.0f, -1.07f, -1.0f},
+                        {"outside, heading away", 4.0f, 180.0f, 4.0f, 4.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Boot();
+    Frame();
+    StartStage();
+    OpenSpace();
+    engine::SceneObject& areaObject = Object("Area");
+    areaObject.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    PlayArea& area = areaObject.AddComponent<PlayArea>();
+    area.size = {2.0f, 2.0f, 2.0f};
+    engine::SceneObject& v = Vehicle(c.yaw);
+    v.GetTransform().SetPosition({c.startX, 0.0f, 0.0f});
+    auto& car = v.AddComponent<Car>();
+    car.time = 0.1f;
+    car.counterText = &CounterText();
+    car.canvasGroup = car.counterText->GetSceneObject().GetComponent<engine::FadeGroup>();
+    car.speed = 3.0f;
+    car.collider = &Object("Stopper");
+    Seconds(4.0f);
+    const float x = v.GetTransform().Position().x;
+    EXPECT_GE(x, c.endLow - 1e-4f);
+    EXPECT_LE(x, c.endHigh + 1e-4f);
   }
 }
 
