@@ -42,5 +42,30 @@ TEST_F(DataFolderGame, FifosAtEveryFileItKeepsNeverHangItAndAreLeftAlone) {
   }
 }
 
+// The window's way to save: the level change hands the write to the store's thread, and the
+// app's own save at the end waits for it, so the progress is on disk once the game is gone.
+TEST_F(DataFolderGame, SavingInTheBackgroundKeepsEveryLevelChange) {
+  engine::Log::SetConsole(false);
+  GameOptions options;
+  options.contentDir = RAGNAP_SOURCE_DIR "/content";
+  options.dataDir = data.Path();
+  options.saveInBackground = true;
+  std::string error;
+  runtime = GameRuntime::Create(std::move(options), error);
+  ASSERT_TRUE(runtime) << error;
+  Frame();
+  for (int i = 0; i < 3; ++i) {
+    Game().LevelCompleted();
+    Frame();
+  }
+  runtime->Save();
+  runtime.reset();
+  engine::SettingsStore disk(data.Path() / "settings.json");
+  disk.Load();
+  EXPECT_EQ(disk.GetInt("Level"), 3);
+  EXPECT_EQ(disk.GetInt("Coin"), 300);
+  EXPECT_EQ(log.CountStartingWith((data.Path() / "settings.json").string()), 0) << ::testing::PrintToString(log.Lines());
+}
+
 }  // namespace
 }  // namespace game::testing
