@@ -407,6 +407,8 @@ std::vector<std::pair<std::string, int>> SettingsStore::Entries() const {
 }
 
 void SettingsStore::Load() {
+  // A write still on its way would land after this read, and its temporary file is no leftover.
+  if (writer_) (void)Flush();
   values_.clear();
   TakeLock();
   if (!lockedOut_) RemoveLeftovers();
