@@ -6,7 +6,8 @@
 // The files go to $RAGNAP_BENCH_DIR, else the system temp folder: point it at the storage to
 // judge (a tmpfs makes fsync free and says nothing). "frame ms" is the time the calling thread
 // spent; "disk ms" (background only) is how long the write then took on the writer thread,
-// measured by waiting for it outside the timed part.
+// measured by waiting for it outside the timed part. A fixed count of saves: the background
+// ones cost the frame so little that a minimum time would mean millions of real writes.
 //
 //   SaveBench [--benchmark_filter=Save]
 
@@ -93,8 +94,8 @@ void Save(benchmark::State& state, bool background) {
 
 void SaveInTheFrame(benchmark::State& state) { Save(state, false); }
 void SaveInTheBackground(benchmark::State& state) { Save(state, true); }
-BENCHMARK(SaveInTheFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(SaveInTheBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(SaveInTheFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(SaveInTheBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 /// The level completion the game runs in a frame: index, coins, analytics, and the save.
 void LevelCompleted(benchmark::State& state, bool background) {
@@ -131,8 +132,8 @@ void LevelCompleted(benchmark::State& state, bool background) {
 
 void LevelCompletedSavingInTheFrame(benchmark::State& state) { LevelCompleted(state, false); }
 void LevelCompletedSavingInTheBackground(benchmark::State& state) { LevelCompleted(state, true); }
-BENCHMARK(LevelCompletedSavingInTheFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(LevelCompletedSavingInTheBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LevelCompletedSavingInTheFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(LevelCompletedSavingInTheBackground)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 
