@@ -80,6 +80,7 @@ int Play(const std::filesystem::path& content, std::filesystem::path dataDir, co
   game.backend = std::move(backend);
   game.haptics = std::make_unique<game::DeviceHaptics>();
   game.sound = true;
+  game.saveInBackground = true;
   auto runtime = game::GameRuntime::Create(std::move(game), error);
   if (!runtime) {
     std::fprintf(stderr, "ragnap: %s\n", error.c_str());

@@ -73,6 +73,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   GameRuntime& r = *runtime;
   // Any other key in the file is a damaged name and is set aside, not read as 0.
   r.settings_.SetKnownKeys({"Coin", "Haptic", "Level", "Sound"});
+  r.settings_.SetWriteInBackground(r.options_.saveInBackground);
   r.settings_.Load();
   // Every run draws the same jitter and flicker, so a script replays exactly.
   engine::Random::Seed(1);
@@ -137,10 +138,13 @@ void GameRuntime::Frame(float seconds) {
   // A full-screen advert has the speaker as it has the screen.
   audio_.SetSuspended(advert);
   loop_.RunFrame(seconds);
+  // A background save's trouble is told on the main thread, a frame or so after it happened.
+  settings_.ReportFinishedWrites();
 }
 
 void GameRuntime::Save() {
-  if (!settings_.Save()) engine::Log::Warning("Settings could not be saved");
+  // The app is leaving (or may be ended in the background): wait until it is all on disk.
+  if (!settings_.Save() || !settings_.Flush()) engine::Log::Warning("Settings could not be saved");
 }
 
 }  // namespace game

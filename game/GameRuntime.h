@@ -39,6 +39,10 @@ struct GameOptions {
   AdvertFill adverts;
   /// The main scene, relative to the content folder.
   std::string mainScene = "main.json";
+  /// Saves leave the frame at once and a writer thread puts them on disk (a player's build: a
+  /// phone's flash can take tens of milliseconds per fsync); false: each save is on disk when
+  /// the call returns (headless runs and tests, whose traces show a save's warnings in order).
+  bool saveInBackground = false;
 };
 
 /// Everything one run of the game stands on: content, settings, the scene

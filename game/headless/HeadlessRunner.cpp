@@ -157,6 +157,11 @@ class Session {
     trace_.Final();
     trace_.Detach();
     runtime_.reset();
+    // A run whose trace was lost proves nothing to whoever reads the trace.
+    if (!trace_.WriteError().empty()) {
+      error = code == 0 ? trace_.WriteError() : error + "; " + trace_.WriteError();
+      code = 1;
+    }
     return code;
   }
 

@@ -284,7 +284,7 @@ class Player {
       engine::LogCapture log;
       engine::SettingsStore disk(runtime_->Settings().Path());
       disk.SetKnownKeys({"Coin", "Haptic", "Level", "Sound"});
-      disk.Load();
+      disk.Inspect();
       if (!log.Lines().empty()) Break("settings", log.Lines().front());
     }
   }

@@ -1,5 +1,8 @@
 #include "game/headless/TraceRecorder.h"
 
+#include <cerrno>
+#include <system_error>
+
 #include "engine/platform/Log.h"
 #include "engine/platform/Utf8.h"
 #include "engine/ui/FadeGroup.h"
@@ -32,6 +35,7 @@ TraceRecorder::~TraceRecorder() {
 bool TraceRecorder::Open(const std::filesystem::path& path, std::vector<json>* captured, std::string& error) {
   captured_ = captured;
   if (path.empty()) return true;
+  path_ = path.string();
   file_.open(path, std::ios::trunc);
   if (!file_) {
     error = "trace: cannot write " + path.string();
@@ -89,7 +93,15 @@ void TraceRecorder::Emit(json line) {
   // `replace` is the last guard against a stray byte in a name: a trace line
   // never throws. Each line is flushed as it is written, so the trace of a run
   // that crashes or is killed still shows what led up to it.
-  if (file_.is_open()) file_ << out.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
+  if (file_.is_open() && writeError_.empty()) {
+    errno = 0;
+    file_ << out.dump(-1, ' ', false, json::error_handler_t::replace) << std::endl;
+    if (!file_) {
+      const int error = errno;
+      writeError_ = "trace: cannot write " + path_ + (error != 0 ? ": " + std::generic_category().message(error) : "") +
+                    "; the trace is incomplete";
+    }
+  }
   if (captured_) captured_->push_back(std::move(out));
 }
 

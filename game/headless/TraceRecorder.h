@@ -26,6 +26,7 @@ class TraceRecorder {
   TraceRecorder& operator=(const TraceRecorder&) = delete;
 
   /// `path` may be empty (no file); `captured`, if set, gets every line too.
+  /// A file that stops taking lines (a full disk, /dev/full) is remembered: see WriteError.
   bool Open(const std::filesystem::path& path, std::vector<nlohmann::json>* captured, std::string& error);
   /// Log lines from now on (start-up's included).
   void ListenToLog();
@@ -41,6 +42,9 @@ class TraceRecorder {
   /// What the last line says about `runtime` (without frame and kind).
   static nlohmann::json FinalState(GameRuntime& runtime);
 
+  /// Empty while every line reached the file; else "trace: cannot write <path>: <why>".
+  const std::string& WriteError() const { return writeError_; }
+
   int Outcomes() const { return outcomes_; }
   int Levels() const { return levels_; }
   int Panels() const { return panels_; }
@@ -53,6 +57,8 @@ class TraceRecorder {
   void Outcome(const char* result);
 
   std::ofstream file_;
+  std::string path_;
+  std::string writeError_;
   std::vector<nlohmann::json>* captured_ = nullptr;
   GameRuntime* runtime_ = nullptr;
   int logSink_ = -1, analyticsSink_ = -1, advertSink_ = -1, hapticSink_ = -1, attributionSink_ = -1, soundSink_ = -1;

@@ -1,7 +1,11 @@
 #include "game/services/JsonLinesFile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
+#include "engine/platform/DataFile.h"
 #include "engine/platform/Log.h"
 
 namespace game {
@@ -11,26 +15,28 @@ void JsonLinesFile::Open(const std::filesystem::path& path) {
   path_ = path;
   warned_ = false;
   if (path_.empty()) return;
-  stream_.open(path_, std::ios::out | std::ios::app | std::ios::binary);
-  if (!stream_.is_open()) {
-    engine::Log::Warning(path_.string() + ": cannot open for appending; its events are not kept");
+  std::string error;
+  fd_ = engine::DataFile::OpenForAppend(path_, error);
+  if (fd_ < 0) {
+    engine::Log::Warning(path_.string() + ": " + error + "; its events are not kept");
     warned_ = true;
   }
 }
 
 void JsonLinesFile::Close() {
-  if (stream_.is_open()) stream_.close();
-  stream_.clear();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   path_.clear();
 }
 
 void JsonLinesFile::Append(const nlohmann::json& object) {
-  if (!stream_.is_open()) return;
+  if (fd_ < 0) return;
   // Replacement characters rather than an exception for text that is not UTF-8.
-  stream_ << object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  stream_.flush();
-  if (!stream_ && !warned_) {
-    engine::Log::Warning(path_.string() + ": write failed; later events are not kept");
+  std::string line = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  line += '\n';
+  if (!engine::DataFile::WriteAll(fd_, line) && !warned_) {
+    engine::Log::Warning(path_.string() + ": write failed (" + engine::DataFile::ErrnoText(errno) +
+                         "); later events are not kept");
     warned_ = true;
   }
 }

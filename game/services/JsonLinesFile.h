@@ -1,19 +1,20 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace game {
 
 /// Appends one JSON object per line to a file in the data folder (analytics,
-/// attribution). Each line is flushed at once: these events come a few per
-/// level, and a crash should not lose the ones already sent. A file that
+/// attribution). Each line goes to the file at once: these events come a few
+/// per level, and a crash should not lose the ones already sent. A file that
 /// cannot be opened or written logs one warning and then drops lines quietly;
-/// the game never notices.
+/// the game never notices. Anything but a regular file at the path (a FIFO, a
+/// device, a link) is refused at Open and never written to.
 class JsonLinesFile {
  public:
   JsonLinesFile() = default;
+  ~JsonLinesFile() { Close(); }
   JsonLinesFile(const JsonLinesFile&) = delete;
   JsonLinesFile& operator=(const JsonLinesFile&) = delete;
 
@@ -21,7 +22,7 @@ class JsonLinesFile {
   /// An empty path closes the file and writes nothing from then on.
   void Open(const std::filesystem::path& path);
   void Close();
-  bool IsOpen() const { return stream_.is_open(); }
+  bool IsOpen() const { return fd_ >= 0; }
   const std::filesystem::path& Path() const { return path_; }
 
   /// One line, `object.dump()` followed by '\n'.
@@ -29,7 +30,7 @@ class JsonLinesFile {
 
  private:
   std::filesystem::path path_;
-  std::ofstream stream_;
+  int fd_ = -1;
   bool warned_ = false;
 };
 

@@ -40,7 +40,11 @@ std::string RemoteConfig::Get(std::string_view key, std::string_view def) const 
 int RemoteConfig::GetInt(std::string_view key, int def) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return def;
-  return ParseInt(it->second).value_or(def);
+  if (const std::optional<int> value = ParseInt(it->second)) return *value;
+  // A value that is there but unusable is a fault of whoever configured it: say which one.
+  engine::Log::Warning("remote configuration: " + std::string(key) + ": \"" + it->second +
+                       "\" is not a whole number in the 32-bit range; using the default " + std::to_string(def));
+  return def;
 }
 
 std::optional<int> RemoteConfig::ParseInt(std::string_view text) {

@@ -31,7 +31,7 @@ class RemoteConfig {
   /// missing, has no value, or does not parse as one. Parsing: optional
   /// spaces (or tabs, line breaks) around, an optional sign, then decimal
   /// digits only, in range. So " 45 " → 45 and "-3" → -3, while "4 5", "45s",
-  /// "2.5", "1e3", "0x10", "" and "99999999999" all give `def`.
+  /// "2.5", "1e3", "0x10", "" and "99999999999" all give `def`, with a warning naming the key.
   int GetInt(std::string_view key, int def) const;
 
   /// Parses text the way GetInt does; nullopt when it is not a whole 32-bit integer.

@@ -1,7 +1,10 @@
 // Saves a SettingsStore over and over until it is killed; the crash-safety tests SIGKILL it at a
 // random moment and then check the file it leaves behind.
 //
-//   settings_writer <settings file>
+//   settings_writer <settings file> [--background]
+//
+// With --background the store's writer thread does each save; a save is reported done once
+// Flush() says it is on disk, so the reports mean the same in both modes.
 //
 // Prints to stdout, one line each, unbuffered:
 //   "ready N"    after loading the file (N = the Counter it found),
@@ -46,8 +49,9 @@ std::string FillerKey(int index) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: settings_writer <settings file>\n");
+  const bool background = argc == 3 && std::string_view(argv[2]) == "--background";
+  if (argc != 2 && !background) {
+    std::fprintf(stderr, "usage: settings_writer <settings file> [--background]\n");
     return 64;
   }
   engine::Log::SetConsole(false);
@@ -56,6 +60,7 @@ int main(int argc, char** argv) {
   });
 
   engine::SettingsStore store(argv[1]);
+  store.SetWriteInBackground(background);
   store.Load();
   int counter = store.GetInt("Counter");
   WriteLine("ready " + std::to_string(counter));
@@ -64,7 +69,7 @@ int main(int argc, char** argv) {
     ++counter;
     store.SetInt("Counter", counter);
     for (int i = 0; i < fillerCount; ++i) store.SetInt(FillerKey(i), counter);
-    if (!store.Save()) {
+    if (!store.Save() || !store.Flush()) {
       WriteLine("failed " + std::to_string(counter));
       return 1;
     }

@@ -30,7 +30,8 @@ struct BadFileCase {
 
 void PrintTo(const BadFileCase& c, std::ostream* out) { *out << c.name; }
 
-std::string DeeplyNestedArray() { return std::string(100000, '[') + std::string(100000, ']'); }
+// As deep as fits under the store's size cap: the parser must not recurse itself to death.
+std::string DeeplyNestedArray() { return std::string(30000, '[') + std::string(30000, ']'); }
 
 const BadFileCase badFiles[] = {
     {"Garbage", true, "hello, world", {"not valid JSON: parse error at line 1, column 1: syntax error while parsing value - invalid literal..."}, {}},
@@ -147,27 +148,19 @@ struct SaveFailureCase {
 const SaveFailureCase saveFailures[] = {
     {"FolderMissing", "missing/settings.json",
      [](const std::filesystem::path&) { return std::string(); },
-     "could not save: cannot create {folder}/missing/settings.json.tmp: No such file or directory"},
+     "could not save: cannot create a temporary file in {folder}/missing: No such file or directory"},
     {"FolderIsAFile", "file/settings.json",
      [](const std::filesystem::path& folder) {
        SettingsStoreTest::WriteFile(folder / "file", "not a folder");
        return std::string();
      },
-     "could not save: cannot create {folder}/file/settings.json.tmp: Not a directory"},
+     "could not save: cannot create a temporary file in {folder}/file: Not a directory"},
     {"SettingsPathIsAFolder", "settings.json",
      [](const std::filesystem::path& folder) {
        std::filesystem::create_directory(folder / "settings.json");
        return std::string();
      },
      "could not save: rename failed: Is a directory"},
-    {"TemporaryPathIsAFolder", "settings.json",
-     [](const std::filesystem::path& folder) {
-       const std::string previous = "{\n  \"Level\": 8\n}\n";
-       SettingsStoreTest::WriteFile(folder / "settings.json", previous);
-       std::filesystem::create_directory(folder / "settings.json.tmp");
-       return previous;
-     },
-     "could not save: cannot create {folder}/settings.json.tmp: Is a directory"},
 };
 
 class SaveFailure : public SettingsStoreTest, public ::testing::WithParamInterface<SaveFailureCase> {};
@@ -192,7 +185,10 @@ TEST_P(SaveFailure, ReturnsFalseWarnsAndKeepsThePreviousFile) {
     EXPECT_EQ(ReadFile(target), previous);
   }
   // A failed save cleans up after itself (a folder in the way is not ours to remove).
-  if (std::filesystem::is_regular_file(target.string() + ".tmp")) ADD_FAILURE() << "temporary file left behind";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(target.parent_path(), ec)) {
+    if (entry.path().filename().string().starts_with("settings.json.tmp")) ADD_FAILURE() << "left behind: " << entry.path();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsStore, SaveFailure, ::testing::ValuesIn(saveFailures),

@@ -93,8 +93,9 @@ void ReadLines(int fd, std::string& pending, WriterReport& report, Stop stop) {
 }
 
 /// Starts the writer on `file`, lets it run `lifeMicroseconds` after it has loaded (or, with
-/// `afterFirstSave`, after its first save is done), kills it.
-WriterReport RunAndKill(const std::filesystem::path& file, int lifeMicroseconds, bool afterFirstSave) {
+/// `afterFirstSave`, after its first save is done), kills it. With `background` the writer saves
+/// through the store's writer thread.
+WriterReport RunAndKill(const std::filesystem::path& file, int lifeMicroseconds, bool afterFirstSave, bool background) {
   WriterReport report;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
@@ -107,6 +108,7 @@ WriterReport RunAndKill(const std::filesystem::path& file, int lifeMicroseconds,
   // A cross build's writer runs under the same emulator as the tests.
   std::vector<std::string> words = EmulatedCommand(writerBinary.string());
   words.push_back(file.string());
+  if (background) words.push_back("--background");
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -176,7 +178,9 @@ void KillWhileSavingRepeatedly(int cycles) {
   int onDisk = 0;  // What the last check found; the next writer must start from it.
   int killedBeforeAnySave = 0;
   for (int cycle = 0; cycle < cycles; ++cycle) {
-    const WriterReport report = RunAndKill(file, life(random), /*afterFirstSave=*/cycle % 2 == 1);
+    // Every other pair of cycles saves from the writer thread: the same crash safety, or not.
+    const WriterReport report =
+        RunAndKill(file, life(random), /*afterFirstSave=*/cycle % 2 == 1, /*background=*/cycle % 4 >= 2);
     ASSERT_TRUE(report.unexpected.empty()) << "cycle " << cycle << ": " << ::testing::PrintToString(report.unexpected);
     ASSERT_EQ(report.ready, onDisk) << "cycle " << cycle << ": the writer loaded something else";
     if (!report.lastDone) ++killedBeforeAnySave;
@@ -202,6 +206,11 @@ void KillWhileSavingRepeatedly(int cycles) {
     onDisk = *counter;
   }
   EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
+  // A kill in the middle of a save leaves its temporary file; the next store removes it.
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "settings.json" || name == "settings.json.lock") << "left behind: " << name;
+  }
   ::testing::Test::RecordProperty("saves", onDisk);
   ::testing::Test::RecordProperty("killedBeforeAnySave", killedBeforeAnySave);
   // Every cycle checked above: none lost its save, left an unreadable file or one older than the

@@ -48,9 +48,12 @@ TEST_F(SettingsStoreTest, SaveThenLoadInAnotherStoreRoundTrips) {
                            {"Max", std::numeric_limits<int>::max()},
                            {"Min", std::numeric_limits<int>::min()},
                            {"Zero", 0}};
-  engine::SettingsStore writer(file);
-  for (const auto& [key, value] : written) writer.SetInt(key, value);
-  ASSERT_TRUE(writer.Save());
+  {
+    // Gone before the reader comes, as a game is before its next start.
+    engine::SettingsStore writer(file);
+    for (const auto& [key, value] : written) writer.SetInt(key, value);
+    ASSERT_TRUE(writer.Save());
+  }
 
   engine::SettingsStore reader(file);
   reader.Load();
@@ -95,20 +98,24 @@ TEST_F(SettingsStoreTest, LoadReplacesUnsavedValues) {
   EXPECT_EQ(store.Entries(), (Entries{{"Level", 4}}));
 }
 
-TEST_F(SettingsStoreTest, SaveLeavesOnlyTheFile) {
+TEST_F(SettingsStoreTest, SaveLeavesOnlyTheFileAndItsLock) {
   engine::SettingsStore store(file);
   store.SetInt("Level", 1);
   ASSERT_TRUE(store.Save());
   ASSERT_TRUE(store.Save());
-  EXPECT_EQ(FolderListing(dir.Path()), (std::set<std::string>{"settings.json"}));
+  EXPECT_EQ(FolderListing(dir.Path()), (std::set<std::string>{"settings.json", "settings.json.lock"}));
 }
 
-TEST_F(SettingsStoreTest, LeftoverTemporaryFromACrashIsIgnoredAndReplaced) {
-  engine::SettingsStore store(file);
-  store.SetInt("Level", 5);
-  ASSERT_TRUE(store.Save());
-  // What a process killed in the middle of its next Save() leaves behind.
+TEST_F(SettingsStoreTest, LeftoverTemporaryFromACrashIsIgnoredAndRemoved) {
+  {
+    engine::SettingsStore store(file);
+    store.SetInt("Level", 5);
+    ASSERT_TRUE(store.Save());
+  }
+  // What processes killed in the middle of their next Save() leave behind (the old name, and
+  // the names saves use now).
   WriteFile(dir / "settings.json.tmp", "{\n  \"Level\": 6,\n  \"Co");
+  WriteFile(dir / "settings.json.tmp-4242-0", "{\n  \"Level\": 6,\n  \"Co");
 
   engine::SettingsStore reader(file);
   reader.Load();
@@ -117,7 +124,7 @@ TEST_F(SettingsStoreTest, LeftoverTemporaryFromACrashIsIgnoredAndReplaced) {
 
   reader.SetInt("Level", 6);
   ASSERT_TRUE(reader.Save());
-  EXPECT_EQ(FolderListing(dir.Path()), (std::set<std::string>{"settings.json"}));
+  EXPECT_EQ(FolderListing(dir.Path()), (std::set<std::string>{"settings.json", "settings.json.lock"}));
   EXPECT_EQ(ReadFile(file), "{\n  \"Level\": 6\n}\n");
 }
 

@@ -164,7 +164,7 @@ TEST_F(GameManagerTest, CompletingAddsCoinsSavesAndReportsTheCompletedLevel) {
   EXPECT_EQ(CountAnalytics("level_completed", 1), 1);
   EXPECT_TRUE(log.Contains("Kestrum level completed: 1"));
   engine::SettingsStore reread(data.Path() / "settings.json");
-  reread.Load();
+  reread.Inspect();
   EXPECT_EQ(reread.GetInt("Level"), 1);
   EXPECT_EQ(reread.GetInt("Coin"), 100);
 }

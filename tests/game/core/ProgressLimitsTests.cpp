@@ -87,7 +87,7 @@ TEST_P(CoinsOnAWin, AreAddedToWhatIsStoredAndStopAtTheLimit) {
   Game().LevelCompleted();
   EXPECT_EQ(Coin::Get(runtime->Settings()), c.afterWin);
   engine::SettingsStore reread(SettingsFile());
-  reread.Load();
+  reread.Inspect();
   EXPECT_EQ(reread.GetInt("Coin"), c.afterWin) << "what is saved";
   EXPECT_EQ(log.CountStartingWith("Coins: "), c.warned ? 1 : 0);
 }

@@ -102,6 +102,53 @@ INSTANTIATE_TEST_SUITE_P(Trace, TraceWithBadBytes, ::testing::ValuesIn(badBytes)
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 
+// A trace that cannot be written is a run whose record is lost: it must not pass for a good one.
+TEST(TraceFile, ThatCannotBeWrittenFailsTheRunWithAMessage) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  engine::Log::SetConsole(false);
+  RunnerOptions options;
+  options.contentDir = RAGNAP_SOURCE_DIR "/content";
+  options.tracePath = "/dev/full";
+  std::string error;
+  EXPECT_EQ(HeadlessRunner::Run(FramesOnly(3), options, error), 1);
+  EXPECT_EQ(error, "trace: cannot write /dev/full: No space left on device; the trace is incomplete");
+  engine::Log::SetConsole(true);
+}
+
+TEST(TraceFile, ThatCannotBeWrittenMakesTheCommandFail) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  const std::filesystem::path script = dir / "short.json";
+  WriteFile(script, R"({"steps": [{"frames": 3}]})");
+  const std::string binary = RAGNAP_BINARY_DIR "/app/ragnap";
+  ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
+  std::vector<std::string> words = EmulatedCommand(binary);
+  for (const std::string& word : {std::string("--headless"), std::string("--content"), std::string(RAGNAP_SOURCE_DIR "/content"),
+                                  std::string("--script"), script.string(), std::string("--trace"), std::string("/dev/full")})
+    words.push_back(word);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+  pid_t pid = -1;
+  ASSERT_EQ(::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0) << argv[0];
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string stderrText;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) stderrText.append(buffer, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(stderrText.find("trace: cannot write /dev/full: No space left on device"), std::string::npos) << stderrText;
+}
+
 // A run killed mid-way (a crash, a hung run stopped by CI) leaves a trace that
 // shows what happened up to then: lines reach the file as they are written.
 TEST(TraceFile, IsWrittenLineByLineSoAKilledRunLeavesItsTrace) {

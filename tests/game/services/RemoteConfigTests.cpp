@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "tests/game/services/TempFolder.h"
@@ -61,12 +62,22 @@ TEST_F(RemoteConfigTest, GetIntTakesWholeIntegersAndOtherwiseTheDefault) {
       {"--3", kDefault},
       {"- 3", kDefault},
   };
+  engine::Log::SetConsole(false);
   for (const Case& c : cases) {
     config().Clear();
     if (c.value) config().Set("interstitial_freq_seconds", c.value);
+    engine::LogCapture log;
     EXPECT_EQ(config().GetInt("interstitial_freq_seconds", kDefault), c.expected)
         << "value \"" << (c.value ? c.value : "<missing>") << "\"";
+    // No case sets the default itself: a value that reads as the default was refused, and the
+    // one who configured it is told which key (a missing key is no fault).
+    const bool refused = c.value && c.expected == kDefault;
+    const std::vector<std::string> warning{"remote configuration: interstitial_freq_seconds: \"" +
+                                           std::string(c.value ? c.value : "") +
+                                           "\" is not a whole number in the 32-bit range; using the default 30"};
+    EXPECT_EQ(log.Lines(), refused ? warning : std::vector<std::string>{}) << "value \"" << (c.value ? c.value : "<missing>") << "\"";
   }
+  engine::Log::SetConsole(true);
 }
 
 TEST_F(RemoteConfigTest, GetReturnsTheStoredStringEvenWhenEmpty) {

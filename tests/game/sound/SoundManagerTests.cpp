@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -31,9 +33,10 @@ class SoundManagerTest : public GameFixture {
     return runtime->Main().GetTransform().Find("Canvas/Settings/SoundSlot/Cross")->GetSceneObject();
   }
   engine::SceneObject& Button() { return runtime->Main().GetTransform().Find("Canvas/Settings/SoundSlot")->GetSceneObject(); }
-  engine::SettingsStore Reread() {
-    engine::SettingsStore store(data.Path() / "settings.json");
-    store.Load();
+  // What is on disk, looked at while the game runs.
+  std::unique_ptr<engine::SettingsStore> Reread() {
+    auto store = std::make_unique<engine::SettingsStore>(data.Path() / "settings.json");
+    store->Inspect();
     return store;
   }
 
@@ -65,7 +68,7 @@ TEST_F(SoundManagerTest, TheStoredChoiceDecidesWhetherAnythingIsHeard) {
 TEST_F(SoundManagerTest, TheButtonTogglesPersistsAndSilencesAtOnce) {
   BootListening(std::nullopt);
   ASSERT_TRUE(runtime->Ui().Click(Button()));
-  EXPECT_EQ(Reread().GetInt("Sound"), 0);
+  EXPECT_EQ(Reread()->GetInt("Sound"), 0);
   EXPECT_FALSE(runtime->Audio().IsEnabled());
   EXPECT_TRUE(Cross().ActiveSelf());
   heard.clear();
@@ -73,7 +76,7 @@ TEST_F(SoundManagerTest, TheButtonTogglesPersistsAndSilencesAtOnce) {
   Ui().OnLevelCompleted();
   EXPECT_TRUE(heard.empty()) << heard.front();
   ASSERT_TRUE(runtime->Ui().Click(Button()));
-  EXPECT_EQ(Reread().GetInt("Sound"), 1);
+  EXPECT_EQ(Reread()->GetInt("Sound"), 1);
   EXPECT_TRUE(runtime->Audio().IsEnabled());
   EXPECT_FALSE(Cross().ActiveSelf());
   // The music was heard at the start and resumes, which is no new sound;

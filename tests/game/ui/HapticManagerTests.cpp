@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "../GameFixture.h"
 #include "game/ui/HapticManager.h"
 
@@ -10,16 +12,17 @@ class HapticManagerTest : public GameFixture {
  protected:
   HapticManager& Haptic() { return *HapticManager::instance; }
   engine::SceneObject& Cross() { return runtime->Main().GetTransform().Find("Canvas/Settings/Haptics/Cross")->GetSceneObject(); }
-  engine::SettingsStore Reread() {
-    engine::SettingsStore store(data.Path() / "settings.json");
-    store.Load();
+  // What is on disk, looked at while the game runs.
+  std::unique_ptr<engine::SettingsStore> Reread() {
+    auto store = std::make_unique<engine::SettingsStore>(data.Path() / "settings.json");
+    store->Inspect();
     return store;
   }
 };
 
 TEST_F(HapticManagerTest, FirstRunStoresHapticsOnAndHidesTheCross) {
   Boot();
-  EXPECT_EQ(Reread().GetInt("Haptic"), 1) << "written to disk";
+  EXPECT_EQ(Reread()->GetInt("Haptic"), 1) << "written to disk";
   EXPECT_TRUE(runtime->Haptics().IsEnabled());
   EXPECT_FALSE(Cross().ActiveSelf());
 }
@@ -44,11 +47,11 @@ TEST_F(HapticManagerTest, ButtonTogglesAndPersistsTheChoice) {
   Boot();
   engine::SceneObject& button = runtime->Main().GetTransform().Find("Canvas/Settings/Haptics")->GetSceneObject();
   ASSERT_TRUE(runtime->Ui().Click(button));
-  EXPECT_EQ(Reread().GetInt("Haptic"), 0);
+  EXPECT_EQ(Reread()->GetInt("Haptic"), 0);
   EXPECT_FALSE(runtime->Haptics().IsEnabled());
   EXPECT_TRUE(Cross().ActiveSelf());
   ASSERT_TRUE(runtime->Ui().Click(button));
-  EXPECT_EQ(Reread().GetInt("Haptic"), 1);
+  EXPECT_EQ(Reread()->GetInt("Haptic"), 1);
   EXPECT_TRUE(runtime->Haptics().IsEnabled());
   EXPECT_FALSE(Cross().ActiveSelf());
 }
