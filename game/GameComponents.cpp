@@ -11,6 +11,7 @@
 #include "game/props/AnimalBoneCollisionDetect.h"
 #include "game/props/Boat.h"
 #include "game/props/BoneMarker.h"
+#include "game/props/PickUpColumn.h"
 #include "game/props/Bottle.h"
 #include "game/props/Bucket.h"
 #include "game/props/Car.h"
@@ -161,6 +162,7 @@ void RegisterGameComponents() {
   registry.Register<Water>();
   // Hand-held items.
   registry.Register<BoneMarker>();
+  registry.Register<PickUpColumn>();
   registry.Register<Bucket>();
   registry.Register<Glass>();
   registry.Register<Glasses>();

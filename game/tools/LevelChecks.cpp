@@ -9,7 +9,6 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "engine/content/FieldVisitor.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -22,6 +21,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
+#include "game/props/PickUpColumn.h"
 #include "game/services/RemoteConfig.h"
 
 namespace game {
@@ -141,30 +141,6 @@ bool Opaque(const engine::MeshRenderer& mesh) {
   const engine::Material& material = mesh.RenderMaterial();
   return !material.transparent && material.GetColor("_Color").w * mesh.color.w >= 1.0f;
 }
-
-/// Collects the hand bones an item's reflected fields name.
-class HandRefs final : public engine::FieldVisitor {
- public:
-  std::vector<const engine::SceneObject*> hands;
-
-  void Visit(const char*, bool&) override {}
-  void Visit(const char*, int&) override {}
-  void Visit(const char*, float&) override {}
-  void Visit(const char*, std::string&) override {}
-  void Visit(const char*, glm::vec2&) override {}
-  void Visit(const char*, glm::vec3&) override {}
-  void Visit(const char*, glm::vec4&) override {}
-  void Visit(const char*, glm::quat&) override {}
-  void VisitRef(const char* name, engine::RefBase& ref, const engine::RefKind&) override {
-    const std::string_view field(name);
-    if (field != "hand" && field != "lHand" && field != "rHand") return;
-    if (auto* transform = dynamic_cast<engine::Transform*>(ref.GetObject())) hands.push_back(&transform->GetSceneObject());
-  }
-  void VisitAsset(const char*, engine::AssetSlot&) override {}
-  void VisitList(const char*, engine::ListAccess&) override {}
-  void VisitStruct(const char*, engine::Reflectable&) override {}
-  void VisitEnum(const char*, int&, const std::vector<std::string_view>&) override {}
-};
 
 /// A scratch data folder for one headless run, removed with it.
 class ScratchData {
@@ -399,30 +375,19 @@ void CheckHeldItemsReachTheLiftedHand(LevelOnScreen& run) {
   engine::Camera* camera = engine::Camera::Main(runtime.Scene());
   auto* controller = runtime.Main().GetComponentInChildren<JointController>();
   if (!root || !camera || !controller) return;
-  std::vector<const engine::SceneObject*> namedHands;
-  root->VisitSubtree(false, [&](const engine::SceneObject& o) {
-    if (o.CompareTag("Bone") && o.Name() == "Hand") namedHands.push_back(&o);
-    return true;
-  });
   root->VisitSubtree(false, [&](const engine::SceneObject& o) {
     if (UnderBone(o)) return true;  // already in a hand
     for (engine::Component* item : o.GetComponents<engine::Component>()) {
       if (!IsOneOf(item->TypeName(), kHeldItems)) continue;
-      HandRefs refs;
-      item->Reflect(refs);
-      std::vector<const engine::SceneObject*> hands = refs.hands;
-      if (item->TypeName() == "Remote") hands = namedHands;  // any hand picks the remote up
+      const std::vector<const engine::Transform*> hands = PickUpColumn::HandsOf(o);
       for (const engine::Collider* trigger : o.GetComponents<engine::Collider>()) {
         if (!trigger->IsTrigger() || !trigger->IsActiveAndEnabled()) continue;
-        const glm::vec3 centre = trigger->GetTransform().TransformPoint(trigger->Center());
-        const engine::Ray ray = camera->ScreenPointToRay(glm::vec2(camera->WorldToScreenPoint(centre)));
-        for (const engine::SceneObject* hand : hands) {
-          // Held by the finger over the item's drawing, the hand floats the
-          // lift above where it was grabbed, on the finger's ray.
-          const float handY = hand->GetTransform().Position().y + controller->height;
-          if (std::abs(ray.direction.y) < 1e-4f) continue;
-          const glm::vec3 lifted = ray.At((handY - ray.origin.y) / ray.direction.y);
-          if (Contains(*trigger, centre) && Contains(*trigger, lifted)) continue;
+        const glm::vec3 centre = o.GetTransform().Position();  // where the item is drawn
+        for (const engine::Transform* hand : hands) {
+          const glm::vec3 lifted = PickUpColumn::LiftedHandOver(*camera, centre, hand->Position().y, controller->height);
+          // The hand hangs anywhere under the anchor, down to the item's height.
+          const glm::vec3 under(lifted.x, centre.y, lifted.z);
+          if (Contains(*trigger, centre) && Contains(*trigger, lifted) && Contains(*trigger, under)) continue;
           run.Fail(PathOf(o, *root) + ": " + std::string(item->TypeName()) + ": a hand drawn over the item floats at " +
                    Fixed(lifted.x) + ", " + Fixed(lifted.y) + ", " + Fixed(lifted.z) +
                    ", outside its trigger: it would not pick it up (size the trigger with the held-item column)");
