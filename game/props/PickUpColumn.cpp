@@ -1,5 +1,6 @@
 #include "game/props/PickUpColumn.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -81,10 +82,10 @@ void PickUpColumn::Start() {
   for (const engine::Transform* hand : HandsOf(GetSceneObject())) {
     const glm::vec3 lifted = LiftedHandOver(*camera, centre, hand->Position().y, controller->height);
     // The column: from the item up the finger's ray to the drag anchor, and
-    // from the anchor straight down to the item's height, where the hand
-    // hangs under it on the spring. A few points along each, so a rotated
-    // item's box takes in the whole way, not only the ends.
-    const glm::vec3 under(lifted.x, centre.y, lifted.z);
+    // from the anchor straight down as far as the held hand hangs. A few
+    // points along each, so a rotated item's box takes in the whole way, not
+    // only the ends.
+    const glm::vec3 under(lifted.x, std::max(centre.y, lifted.y - kHang), lifted.z);
     for (int i = 0; i <= 4; ++i) {
       const float f = static_cast<float>(i) / 4.0f;
       for (const glm::vec3 world : {glm::mix(centre, lifted, f), glm::mix(under, lifted, f)}) {

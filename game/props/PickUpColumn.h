@@ -21,8 +21,8 @@ namespace game {
 /// first frame this grows the item's trigger box to take in the way from the
 /// item up the camera's ray through its centre to the drag anchor at each of
 /// its hands' lifted height (rest height plus the lift), and the column under
-/// that anchor down to the item, where the held hand hangs: a hand drawn over
-/// the item touches it. Put it beside the item's own component, on the object
+/// that anchor where the held hand hangs: a hand drawn over the item touches
+/// it. Put it beside the item's own component, on the object
 /// with the trigger.
 class PickUpColumn : public engine::Behaviour {
   RAGNAP_COMPONENT(PickUpColumn)
@@ -31,6 +31,11 @@ class PickUpColumn : public engine::Behaviour {
   /// Room kept around the lifted hand's point, world units: the hand's
   /// girth and the drag spring's slack.
   static constexpr float kMargin = 0.08f;
+  /// How far under the drag anchor a held hand hangs at most, world units:
+  /// the spring's slack and the arm's weight on it. The column under the
+  /// anchor stops there, so it does not reach down to a hand resting beside
+  /// the item (which would pick it up before anyone plays).
+  static constexpr float kHang = 0.45f;
 
   void Start() override;
 

@@ -385,8 +385,8 @@ void CheckHeldItemsReachTheLiftedHand(LevelOnScreen& run) {
         const glm::vec3 centre = o.GetTransform().Position();  // where the item is drawn
         for (const engine::Transform* hand : hands) {
           const glm::vec3 lifted = PickUpColumn::LiftedHandOver(*camera, centre, hand->Position().y, controller->height);
-          // The hand hangs anywhere under the anchor, down to the item's height.
-          const glm::vec3 under(lifted.x, centre.y, lifted.z);
+          // The hand hangs under the anchor, down to the spring's and the arm's sag.
+          const glm::vec3 under(lifted.x, std::max(centre.y, lifted.y - PickUpColumn::kHang), lifted.z);
           if (Contains(*trigger, centre) && Contains(*trigger, lifted) && Contains(*trigger, under)) continue;
           run.Fail(PathOf(o, *root) + ": " + std::string(item->TypeName()) + ": a hand drawn over the item floats at " +
                    Fixed(lifted.x) + ", " + Fixed(lifted.y) + ", " + Fixed(lifted.z) +
