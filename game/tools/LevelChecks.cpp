@@ -327,21 +327,26 @@ void CheckGoalZones(LevelOnScreen& run, glm::vec2 screen) {
       const glm::vec3 middle = 0.25f * (top[0] + top[1] + top[2] + top[3]);
       const std::array<glm::vec3, 5> points = {middle, glm::mix(middle, top[0], 0.8f), glm::mix(middle, top[1], 0.8f),
                                                glm::mix(middle, top[2], 0.8f), glm::mix(middle, top[3], 0.8f)};
+      // A thin thing standing in front (a pole, a post, the goal's own
+      // handle) hides one of these points at most; two or more hidden is
+      // a zone the player cannot see.
+      const engine::MeshRenderer* blocker = nullptr;
+      glm::vec3 blocked{0.0f};
+      int hidden = 0;
       for (const glm::vec3& point : points) {
-        const engine::MeshRenderer* blocker = nullptr;
         for (const engine::MeshRenderer* mesh : meshes) {
           if (Within(mesh->GetSceneObject(), o)) continue;  // the zone's own drawing
           if (SegmentEntersMesh(*mesh, eye, point)) {
-            blocker = mesh;
+            if (!blocker) blocker = mesh, blocked = point;
+            ++hidden;
             break;
           }
         }
-        if (blocker) {
-          run.Fail(name + ": the goal zone is hidden from the camera by " + PathOf(blocker->GetSceneObject(), *root) +
-                   " (the ray to its top at " + Fixed(point.x) + ", " + Fixed(point.y) + ", " + Fixed(point.z) +
-                   " meets that mesh first)");
-          break;
-        }
+      }
+      if (hidden >= 2) {
+        run.Fail(name + ": the goal zone is hidden from the camera by " + PathOf(blocker->GetSceneObject(), *root) +
+                 " (" + std::to_string(hidden) + " of 5 rays to its top meet a mesh first, as the one to " +
+                 Fixed(blocked.x) + ", " + Fixed(blocked.y) + ", " + Fixed(blocked.z) + ")");
       }
     }
     return true;
