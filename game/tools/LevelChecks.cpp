@@ -38,10 +38,10 @@ constexpr float kFramedHeight = 0.5f;
 // carries) is in it: the zones a player has to see to aim for.
 constexpr std::array<std::string_view, 7> kGoalZones = {"TriggerDetector", "Rails",  "Pillow",       "ShadowHandler",
                                                          "House",           "Elevator", "TriggerButton"};
-// Components a hand picks up by touching their trigger.
-constexpr std::array<std::string_view, 13> kHeldItems = {"Bucket", "Glass", "Glasses", "Key",      "Knife",
-                                                         "Pizza",  "Tape",  "Collar",  "Hammer",   "MealBox",
-                                                         "Scissors", "Underwear", "Remote"};
+// Components a hand picks up (or, the plug, pulls out) by touching their trigger.
+constexpr std::array<std::string_view, 14> kHeldItems = {"Bucket",   "Glass",     "Glasses", "Key",   "Knife",
+                                                         "Pizza",    "Tape",      "Collar",  "Hammer", "MealBox",
+                                                         "Scissors", "Underwear", "Remote",  "Plug"};
 
 template <size_t N>
 bool IsOneOf(std::string_view type, const std::array<std::string_view, N>& list) {
