@@ -11,6 +11,7 @@
 #include "game/props/AnimalBoneCollisionDetect.h"
 #include "game/props/Boat.h"
 #include "game/props/BoneMarker.h"
+#include "game/props/GoalMetSign.h"
 #include "game/props/PickUpColumn.h"
 #include "game/props/Bottle.h"
 #include "game/props/Bucket.h"
@@ -163,6 +164,7 @@ void RegisterGameComponents() {
   // Hand-held items.
   registry.Register<BoneMarker>();
   registry.Register<PickUpColumn>();
+  registry.Register<GoalMetSign>();
   registry.Register<Bucket>();
   registry.Register<Glass>();
   registry.Register<Glasses>();

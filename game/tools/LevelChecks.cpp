@@ -21,6 +21,7 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
+#include "game/props/GoalMetSign.h"
 #include "game/props/PickUpColumn.h"
 #include "game/services/RemoteConfig.h"
 
@@ -84,17 +85,6 @@ std::optional<std::array<glm::vec3, 8>> Corners(const engine::Collider& collider
     out[static_cast<size_t>(i)] = collider.GetTransform().TransformPoint(collider.Center() + sign * half);
   }
   return out;
-}
-
-bool Contains(const engine::Collider& trigger, glm::vec3 world) {
-  const glm::vec3 local = trigger.GetTransform().InverseTransformPoint(world) - trigger.Center();
-  if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&trigger)) {
-    return glm::all(glm::lessThanEqual(glm::abs(local), box->Size() * 0.5f + 1e-4f));
-  }
-  if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(&trigger)) {
-    return glm::length(local) <= sphere->Radius() + 1e-4f;
-  }
-  return false;
 }
 
 bool UnderBone(const engine::SceneObject& object) {
@@ -392,7 +382,7 @@ void CheckHeldItemsReachTheLiftedHand(LevelOnScreen& run) {
           const glm::vec3 lifted = PickUpColumn::LiftedHandOver(*camera, centre, hand->Position().y, controller->height);
           // The hand hangs under the anchor, down to the spring's and the arm's sag.
           const glm::vec3 under(lifted.x, std::max(centre.y, lifted.y - PickUpColumn::kHang), lifted.z);
-          if (Contains(*trigger, centre) && Contains(*trigger, lifted) && Contains(*trigger, under)) continue;
+          if (GoalMetSign::Holds(*trigger, centre) && GoalMetSign::Holds(*trigger, lifted) && GoalMetSign::Holds(*trigger, under)) continue;
           run.Fail(PathOf(o, *root) + ": " + std::string(item->TypeName()) + ": a hand drawn over the item floats at " +
                    Fixed(lifted.x) + ", " + Fixed(lifted.y) + ", " + Fixed(lifted.z) +
                    ", outside its trigger: it would not pick it up (size the trigger with the held-item column)");
