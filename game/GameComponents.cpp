@@ -12,6 +12,8 @@
 #include "game/props/Boat.h"
 #include "game/props/BoneMarker.h"
 #include "game/props/PlayArea.h"
+#include "game/props/GoalMetSign.h"
+#include "game/props/PickUpColumn.h"
 #include "game/props/Bottle.h"
 #include "game/props/Bucket.h"
 #include "game/props/Car.h"
@@ -163,6 +165,8 @@ void RegisterGameComponents() {
   // Hand-held items.
   registry.Register<BoneMarker>();
   registry.Register<PlayArea>();
+  registry.Register<PickUpColumn>();
+  registry.Register<GoalMetSign>();
   registry.Register<Bucket>();
   registry.Register<Glass>();
   registry.Register<Glasses>();

@@ -17,6 +17,7 @@
 #include "game/core/GameData.h"
 #include "game/services/AccountConfig.h"
 #include "game/services/RemoteConfig.h"
+#include "game/tools/LevelChecks.h"
 
 namespace game {
 namespace {
@@ -136,7 +137,13 @@ int CheckContent(const std::filesystem::path& contentDir, std::ostream& out) {
   engine::Log::SetConsole(false);
   engine::ContentChecker checker;
   AddGameContentKinds(checker);
-  const engine::ContentChecker::Result result = checker.Run(contentDir);
+  engine::ContentChecker::Result result = checker.Run(contentDir);
+  // Played only on content that reads cleanly: a level that does not build
+  // has nothing on screen to look at.
+  if (result.Ok()) {
+    engine::Assets assets(contentDir);
+    CheckLevelsAsPlayed(assets, result.errors);
+  }
   for (const std::string& warning : result.warnings) out << "warning: " << warning << '\n';
   for (const std::string& error : result.errors) out << error << '\n';
   out << result.filesChecked << " files checked, " << result.errors.size() << " errors, " << result.warnings.size()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -87,6 +88,8 @@ TEST(ContentCheck, ALevelNestingTheMainSceneIsReportedAndNotBuiltInPlay) {
 }
 
 TEST(ContentCheck, TriggerTheDragRayHitsOverABoneStartIsAWarning) {
+  // On a layer the drag ray hits, the zone is also an error of its own: it
+  // takes presses wherever it is.
   struct Case {
     int layer;
     bool warned;
@@ -104,11 +107,83 @@ TEST(ContentCheck, TriggerTheDragRayHitsOverABoneStartIsAWarning) {
     }
     std::ofstream(content / "levels/futon.json") << level.dump(1);
     std::ostringstream out;
-    EXPECT_EQ(CheckContent(content.Path(), out), 0) << "a warning does not fail the content\n" << out.str();
+    CheckContent(content.Path(), out);
+    EXPECT_EQ(out.str().find("levels/futon.json: 1080x1920: Futon Zone: a trigger on layer 0, which the drag ray hits") !=
+                  std::string::npos,
+              c.warned)
+        << out.str();
     const bool warned =
         out.str().find("warning: levels/futon.json: Futon Zone: a trigger on layer 0, which the drag ray hits, covers where bone") !=
         std::string::npos;
     EXPECT_EQ(warned, c.warned) << "layer " << c.layer << "\n" << out.str();
+  }
+}
+
+nlohmann::json& Child(nlohmann::json& node, const std::string& name) {
+  for (auto& child : node["children"]) {
+    if (child["name"] == name) return child;
+  }
+  ADD_FAILURE() << "no child " << name;
+  static nlohmann::json none;
+  return none;
+}
+
+/// Each check played on screen, on a copy of the content broken for it: the
+/// shipped content passes them all (ShippedContentIsClean), each broken copy
+/// fails with the check's own message.
+TEST(ContentCheck, LevelsBrokenForWhatThePlayerMeetsAreNamedAndFail) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(nlohmann::json&)> breakIt;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a goal zone off the side of the picture", "levels/pillow.json",
+       [](nlohmann::json& level) { Child(level, "Pillow Zone")["position"] = {3.0, 0.45, 0.6}; },
+       "levels/pillow.json: 1080x1920: Pillow Zone: the goal zone reaches out of the camera's view"},
+      {"a HUD panel laid out over the goal", "main.json",
+       [](nlohmann::json& main) {
+         for (auto& component : Child(Child(main, "Canvas"), "Coins")["components"]) {
+           if (component["type"] == "UiRect") component["sizeDelta"] = {1000, 1000};
+         }
+       },
+       "levels/pillow.json: 1080x1920: Pillow Zone: the goal zone lies partly under a HUD panel"},
+      {"an opaque board between the camera and the goal", "levels/pillow.json",
+       [](nlohmann::json& level) {
+         level["children"].push_back({{"name", "Board"},
+                                      {"position", {0.3, 1.2, 0.3}},
+                                      {"scale", {1.6, 0.05, 1.6}},
+                                      {"components", {{{"type", "MeshRenderer"}, {"mesh", "Box"}}}}});
+       },
+       "levels/pillow.json: 1920x1080: Pillow Zone: the goal zone is hidden from the camera by Board"},
+      {"a goal zone on a layer the drag ray hits", "levels/pillow.json",
+       [](nlohmann::json& level) { Child(level, "Pillow Zone")["layer"] = 0; },
+       "levels/pillow.json: 1080x1920: Pillow Zone: a trigger on layer 0, which the drag ray hits, with no movable body"},
+      {"a knife whose trigger is only its own size", "levels/knife.json",
+       [](nlohmann::json& level) {
+         nlohmann::json& knife = Child(level, "Knife");
+         nlohmann::json kept = nlohmann::json::array();
+         for (auto& component : knife["components"]) {
+           if (component["type"] != "PickUpColumn") kept.push_back(component);
+         }
+         knife["components"] = kept;
+       },
+       "levels/knife.json: 1080x1920: Knife: Knife: a hand drawn over the item floats at"},
+  };
+  for (const Case& c : cases) {
+    TempDir content;
+    std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+    nlohmann::json json;
+    {
+      std::ifstream in(content / c.file);
+      json = nlohmann::json::parse(in, nullptr, true, true);  // level files may open with a comment
+    }
+    c.breakIt(json);
+    std::ofstream(content / c.file) << json.dump(1);
+    std::ostringstream out;
+    EXPECT_EQ(CheckContent(content.Path(), out), 1) << c.what << "\n" << out.str();
+    EXPECT_NE(out.str().find(c.message), std::string::npos) << c.what << "\n" << out.str();
   }
 }
 

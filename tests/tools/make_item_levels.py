@@ -186,12 +186,14 @@ def two_hands(prefix="Grip"):
 
 
 def item(name, position, size, component, visuals, center_y=None, scale=None, euler=None, look_scale=None):
-    """A hand-held item: its trigger (left out of the finger's raycast) and its look
+    """A hand-held item: its trigger (left out of the finger's raycast), which the
+    game grows into a column up to the lifted hand (PickUpColumn), and its look
     (`look_scale` enlarges a small item's look, not its trigger)."""
     if look_scale:
         visuals = [{"name": "Look", "scale": look_scale, "children": visuals}]
     node = {"name": name, "layer": IGNORE_RAYCAST, "position": list(position),
-            "components": [trigger_box(size, (0, center_y if center_y is not None else size[1] / 2 - 0.05, 0)), component],
+            "components": [trigger_box(size, (0, center_y if center_y is not None else size[1] / 2 - 0.05, 0)), component,
+                           {"type": "PickUpColumn"}],
             "children": visuals}
     if scale:
         node["scale"] = scale
