@@ -11,7 +11,7 @@
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
-#include "game/props/RuntimeCopies.h"
+#include "game/props/shared/RuntimeCopies.h"
 #include "game/services/SDK_Initializer.h"
 #include "game/sound/GameSounds.h"
 #include "game/ui/HapticManager.h"

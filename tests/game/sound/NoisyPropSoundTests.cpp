@@ -7,9 +7,9 @@
 
 #include "../props/PropsFixture.h"
 #include "engine/audio/Audio.h"
-#include "game/props/Clock.h"
-#include "game/props/MobilePhone.h"
-#include "game/props/VacuumCleaner.h"
+#include "game/props/disturbances/Clock.h"
+#include "game/props/disturbances/MobilePhone.h"
+#include "game/props/disturbances/VacuumCleaner.h"
 
 namespace game::testing {
 namespace {
