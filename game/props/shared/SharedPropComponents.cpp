@@ -1,0 +1,15 @@
+#include "game/props/PropComponents.h"
+#include "game/props/shared/BoneMarker.h"
+
+#include "engine/content/TypeRegistry.h"
+// The references components hold resolve through the scene's RefTraits.
+#include "engine/scene/SceneObject.h"
+
+namespace game {
+
+void RegisterSharedPropComponents() {
+  auto& registry = engine::TypeRegistry::Global();
+  registry.Register<BoneMarker>();
+}
+
+}  // namespace game
