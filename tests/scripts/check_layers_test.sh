@@ -4,8 +4,7 @@
 # fails with its own message. Run by ctest (layers.CheckLayersCatchesPlantedIncludes).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$top/tests/scripts/judge.sh"
 
 # file | line planted at its top | expected: "pass" or a piece of the failure message
 cases=(
@@ -25,7 +24,6 @@ cases=(
   "game/GameComponents.cpp|#include \"game/props/PropComponents.h\"|pass"
 )
 
-failures=0
 for entry in "${cases[@]}"; do
   IFS='|' read -r file line expected <<<"$entry"
   copy="$scratch/tree"
@@ -37,22 +35,6 @@ for entry in "${cases[@]}"; do
   mv "$copy/$file.planted" "$copy/$file"
   status=0
   output=$(ROOT="$copy" "$copy/scripts/check-layers.sh" 2>&1) || status=$?
-  if [ "$expected" = pass ]; then
-    if [ $status -ne 0 ]; then
-      echo "FAIL: $line in $file should pass; the check said:"$'\n'"$output"
-      failures=$((failures + 1))
-    else
-      echo "ok: $line in $file passes"
-    fi
-  elif [ $status -eq 0 ]; then
-    echo "FAIL: $line in $file should fail the check; it passed"
-    failures=$((failures + 1))
-  elif ! grep -qF -- "$expected" <<<"$output"; then
-    echo "FAIL: $line in $file failed without \"$expected\"; the check said:"$'\n'"$output"
-    failures=$((failures + 1))
-  else
-    echo "ok: $line in $file fails ($expected)"
-  fi
+  judge "$line in $file" "$expected" "$status" "$output"
 done
-[ $failures -eq 0 ] && echo "check-layers: all ${#cases[@]} planted includes judged right"
-exit $((failures > 0))
+verdict check-layers
