@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "../engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 #include "engine/platform/Log.h"
 #include "game/GameRuntime.h"
 #include "game/tools/ContentCheck.h"
@@ -19,7 +19,7 @@ TEST(ContentCheck, ShippedContentIsClean) {
 }
 
 TEST(ContentCheck, BrokenCatalogueAndLevelAreNamedAndFail) {
-  TempDir content;
+  TempFolder content;
   std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
   std::ofstream(content / "catalogue.json") << R"({ "sets": [ { "setName": "Empty", "Levels": [] } ] })";
   std::ofstream(content / "levels/pillow.json")
@@ -34,8 +34,8 @@ TEST(ContentCheck, BrokenCatalogueAndLevelAreNamedAndFail) {
 }
 
 TEST(ContentCheck, FoldersWhereFilesAreExpectedAreReportedAndTheGameStillStarts) {
-  TempDir content;
-  TempDir data;
+  TempFolder content;
+  TempFolder data;
   std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
   for (const char* name : {"ads.json", "remote_config.json"}) {
     std::filesystem::remove(content / name);
@@ -60,8 +60,8 @@ TEST(ContentCheck, FoldersWhereFilesAreExpectedAreReportedAndTheGameStillStarts)
 }
 
 TEST(ContentCheck, ALevelNestingTheMainSceneIsReportedAndNotBuiltInPlay) {
-  TempDir content;
-  TempDir data;
+  TempFolder content;
+  TempFolder data;
   std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
   std::ofstream(content / "levels/teddy.json")
       << R"({ "name": "Level 1", "children": [ { "name": "Again", "template": "main.json" } ] })";
@@ -92,7 +92,7 @@ TEST(ContentCheck, TriggerTheDragRayHitsOverABoneStartIsAWarning) {
     bool warned;
   };
   for (const Case c : {Case{0, true}, Case{2, false}}) {
-    TempDir content;
+    TempFolder content;
     std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
     nlohmann::json level;
     std::ifstream(content / "levels/futon.json") >> level;
@@ -119,8 +119,8 @@ namespace game {
 namespace {
 
 TEST(GameRuntime, MainSceneWithoutTheGameControllerIsRefusedWithAMessage) {
-  TempDir content;
-  TempDir data;
+  TempFolder content;
+  TempFolder data;
   std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
   std::ofstream(content / "main.json") << R"({ "name": "Main", "children": [ { "name": "Camera" } ] })";
   GameOptions options;

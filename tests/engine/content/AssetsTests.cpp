@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <fstream>
 #include <memory>
@@ -53,12 +53,12 @@ struct engine::AssetLoader<Linked> {
 
 namespace {
 
-void Write(const TempDir& dir, const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+void Write(const TempFolder& dir, const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 
 TEST(Assets, ARememberedFailureIsNotReadAgainAndOneThatMetALoopIsNotRemembered) {
   for (const bool remember : {false, true}) {
     SCOPED_TRACE(remember ? "remembering" : "not remembering");
-    TempDir dir;
+    TempFolder dir;
     engine::Assets assets(dir.Path());
     if (remember) assets.RememberFailures();
     std::string error;

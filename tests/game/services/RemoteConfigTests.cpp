@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
-#include "tests/game/services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
