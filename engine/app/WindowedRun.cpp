@@ -7,7 +7,7 @@
 
 namespace engine {
 
-bool RunWindowed(SdlApp& app, FrameLoop& loop, Scene& scene, Renderer& renderer, const WindowedRunOptions& options,
+[[nodiscard]] bool RunWindowed(SdlApp& app, FrameLoop& loop, Scene& scene, Renderer& renderer, const WindowedRunOptions& options,
                  std::string& error) {
   const bool screenshot = !options.screenshotPath.empty();
   Time& time = scene.GetTime();

@@ -20,7 +20,7 @@ struct WindowedRunOptions {
 /// one frame, the optional screenshot, the swap; until the user, the system
 /// or the game (Time::quitRequested) ends it. The save callback runs on the
 /// way out. False with `error` set when the screenshot could not be written.
-bool RunWindowed(SdlApp& app, FrameLoop& loop, Scene& scene, Renderer& renderer, const WindowedRunOptions& options,
+[[nodiscard]] bool RunWindowed(SdlApp& app, FrameLoop& loop, Scene& scene, Renderer& renderer, const WindowedRunOptions& options,
                  std::string& error);
 
 }  // namespace engine

@@ -77,11 +77,11 @@ class Assets {
   /// climbs out with "..", or names no file.
   std::filesystem::path Resolve(const std::string& path, std::string& error) const;
   /// Reads and parses a JSON file; null json with `error` set on failure.
-  bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const;
+  [[nodiscard]] bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const;
   /// A content file's bytes or text, through the platform's file layer (the
   /// only way content is read, so it reads the same from an APK).
-  bool ReadBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) const;
-  bool ReadText(const std::string& path, std::string& out, std::string& error) const;
+  [[nodiscard]] bool ReadBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) const;
+  [[nodiscard]] bool ReadText(const std::string& path, std::string& out, std::string& error) const;
 
   void Clear() {
     cache_.clear();
@@ -122,7 +122,7 @@ class AssetRef final : public AssetSlot {
 
   std::string_view Kind() const override { return T::kAssetKind; }
   const std::string& Path() const override { return path_; }
-  bool Load(Assets& assets, const std::string& path, std::string& error) override {
+  [[nodiscard]] bool Load(Assets& assets, const std::string& path, std::string& error) override {
     asset_ = assets.Load<T>(path, error);
     path_ = asset_ ? path : std::string();
     return asset_ != nullptr;

@@ -26,7 +26,7 @@ class TraceRecorder {
   TraceRecorder& operator=(const TraceRecorder&) = delete;
 
   /// `path` may be empty (no file); `captured`, if set, gets every line too.
-  bool Open(const std::filesystem::path& path, std::vector<nlohmann::json>* captured, std::string& error);
+  [[nodiscard]] bool Open(const std::filesystem::path& path, std::vector<nlohmann::json>* captured, std::string& error);
   /// Log lines from now on (start-up's included).
   void ListenToLog();
   /// The runtime's services and frame clock, until Detach.
