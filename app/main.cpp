@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "engine/app/WindowedRun.h"
 #include "engine/platform/ContentFolder.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
@@ -86,20 +87,16 @@ int Play(const std::filesystem::path& content, std::filesystem::path dataDir, co
     return 1;
   }
   app->SetSaveCallback([&] { runtime->Save(); });
-  engine::Time& time = runtime->Scene().GetTime();
   game::SessionRecorder recorder;
   runtime->Scene().GetInput().SetScreenSize(glm::vec2(app->WindowSize()));
   if (!record.empty()) recorder.Start(*runtime);
-  while (app->PumpEvents(runtime->Scene().GetInput())) {
-    runtime->Renderer().SetFramebufferSize(app->DrawableSize());
-    const float seconds = app->FrameSeconds(time.targetFrameRate);
+  const auto frame = [&](float seconds) {
     if (!record.empty()) recorder.BeforeFrame(seconds);
     runtime->Frame(seconds);
-    app->Present();
-    if (time.quitRequested) {
-      app->Save();
-      break;
-    }
+  };
+  if (!engine::RunWindowed(*app, runtime->Scene(), runtime->Renderer(), {}, frame, error)) {
+    std::fprintf(stderr, "ragnap: %s\n", error.c_str());
+    return 1;
   }
   if (!record.empty()) {
     if (!recorder.Finish(record, error)) {
