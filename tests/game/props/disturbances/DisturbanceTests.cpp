@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../NoisyProps.h"
 #include "../PropsFixture.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Light.h"
@@ -18,24 +19,6 @@
 namespace game::testing {
 namespace {
 
-constexpr const char* kClock = R"({ "name": "Clock", "position": [0.8, 0.1, 0.8],
-  "children": [ { "name": "Ring" } ],
-  "components": [ { "type": "BoxCollider", "size": [0.2, 0.2, 0.2] },
-                  { "type": "Clock", "canvas": { "ref": "Ring" } } ] })";
-constexpr const char* kPhone = R"({ "name": "Phone", "position": [0.8, 0.05, 0.8],
-  "children": [ { "name": "Ring" }, { "name": "Screen", "components": [ { "type": "MeshRenderer" } ] } ],
-  "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [0.2, 0.1, 0.3] },
-                  { "type": "MobilePhone", "canvas": { "ref": "Ring" },
-                    "screen": { "ref": "Screen", "component": "MeshRenderer" } } ] })";
-constexpr const char* kCleaner = R"({ "name": "Room", "children": [
-  { "name": "Cleaner", "position": [0.8, 0.2, 0.8], "children": [ { "name": "Noise" } ],
-    "components": [ { "type": "RigidBody", "isKinematic": true, "useGravity": false },
-                    { "type": "BoxCollider", "isTrigger": true, "size": [0.3, 0.4, 0.3] },
-                    { "type": "VacuumCleaner", "canvas": { "ref": "Cleaner/Noise" } } ] },
-  { "name": "Plug", "position": [-0.8, 0.1, 0.8],
-    "components": [ { "type": "RigidBody", "isKinematic": true, "useGravity": false },
-                    { "type": "BoxCollider", "isTrigger": true, "size": [0.1, 0.1, 0.1] },
-                    { "type": "Plug", "vacuumCleaner": { "ref": "Cleaner", "component": "VacuumCleaner" } } ] } ] })";
 constexpr const char* kLamp = R"({ "name": "Lamp", "position": [0.8, 0.3, 0.8],
   "children": [ { "name": "Glow", "components": [ { "type": "Light", "lightType": "Point", "intensity": 2 } ] } ],
   "components": [ { "type": "MeshRenderer", "mesh": "Sphere" },
