@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/content/Template.h"
+#include "engine/platform/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 
@@ -15,10 +16,11 @@ constexpr uint32_t kSeed = 20261224u;
 
 // Restarted by every game run (SeedRandom): a stream that lived on from one
 // run to the next would pour a level's drops elsewhere after other levels
-// had poured in the same process.
-std::mt19937& Generator() {
-  static std::mt19937 generator(kSeed);
-  return generator;
+// had poured in the same process. A stream of its own, so that the drops
+// fall where they did whatever the jitter and flicker draw.
+engine::RandomStream<std::mt19937>& Stream() {
+  static engine::RandomStream<std::mt19937> stream(kSeed);
+  return stream;
 }
 
 engine::SceneObject& CopyAtRoot(engine::Transform& source, const glm::vec3& position) {
@@ -49,13 +51,12 @@ engine::SceneObject& InstantiateAtSceneRoot(engine::Scene& scene, const engine::
   return copy;
 }
 
-void SeedRandom() { Generator().seed(kSeed); }
+void SeedRandom() { Stream().Seed(kSeed); }
 
 float RandomRange(float low, float high) {
-  // Integer draws include both ends; a float distribution would leave out `high`.
-  const uint32_t draw = Generator()();
-  const float unit = static_cast<float>(static_cast<double>(draw) / static_cast<double>(std::mt19937::max()));
-  return low + (high - low) * unit;
+  // Not Range(low, high): a reversed range (a negative spread) mirrors the
+  // draw here instead of pinning it to `low`.
+  return low + (high - low) * Stream().Value();
 }
 
 bool Scatter(engine::Transform* drop, int count, const engine::Transform* spawnPoint, float spread,
