@@ -159,7 +159,10 @@ int Headless(const std::filesystem::path& content, const std::filesystem::path& 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The game's entry point, in the game library: SDL's Android activity loads
+// the library and calls SDL_main on its own thread; on the desktop the
+// launcher (Launcher.cpp) calls it from main().
+int SDL_main(int argc, char* argv[]) {
   CLI::App cli{"ragnap: a floppy ragdoll physics puzzle game"};
   std::string content;
   std::string dataDir;
