@@ -87,6 +87,9 @@ int Play(const std::filesystem::path& content, std::filesystem::path dataDir, co
     return 1;
   }
   app->SetSaveCallback([&] { runtime->Save(); });
+  // The background (and focus loss, when the options ask) holds the sound
+  // with the frames: Android keeps a paused app's mixer running otherwise.
+  app->SetPauseCallback([&](bool paused) { runtime->Audio().SetPaused(paused); });
   game::SessionRecorder recorder;
   runtime->Scene().GetInput().SetScreenSize(glm::vec2(app->WindowSize()));
   if (!record.empty()) recorder.Start(*runtime);

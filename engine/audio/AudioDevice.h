@@ -34,6 +34,10 @@ class AudioDevice {
   /// Every channel, at once.
   void StopAll();
   bool IsPlaying(int channel) const;
+  /// Holds every channel where it is (the app went to the background) or
+  /// lets them all go on; a paused channel still counts as playing.
+  void Pause(bool paused);
+  bool IsPaused(int channel) const;
 
   struct Native;
 

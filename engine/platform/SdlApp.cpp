@@ -114,6 +114,7 @@ void SdlApp::Save() {
 void SdlApp::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  if (pause_) pause_(paused);
   // The time spent paused is not game time: the next frame is measured from now.
   if (!paused && lastFrameTicks_ != 0) lastFrameTicks_ = SDL_GetPerformanceCounter();
 }

@@ -65,6 +65,10 @@ class SdlApp {
   void SetSaveCallback(std::function<void()> save) { save_ = std::move(save); }
   /// Runs the save callback now.
   void Save();
+  /// Called with true when the app pauses (the background, or focus lost
+  /// when the options ask) and with false when it goes on: the sound stops
+  /// with the frames.
+  void SetPauseCallback(std::function<void(bool paused)> pause) { pause_ = std::move(pause); }
 
   /// What the system says about the app's place on screen. PumpEvents turns
   /// SDL's window and app events into these; tests may send them directly.
@@ -88,6 +92,7 @@ class SdlApp {
 
   std::unique_ptr<Native> native_;
   std::function<void()> save_;
+  std::function<void(bool)> pause_;
   bool paused_ = false;
   bool focusLost_ = false;
   bool minimized_ = false;
