@@ -3,19 +3,19 @@
 namespace engine {
 namespace {
 
-RandomStream<Xorshift32>& Stream() {
+RandomStream<Xorshift32>& GameStream() {
   static RandomStream<Xorshift32> stream(0);
   return stream;
 }
 
 }  // namespace
 
-void Random::Seed(uint32_t seed) { Stream().Seed(seed); }
+void Random::Seed(uint32_t seed) { GameStream().Seed(seed); }
 
-float Random::Value() { return Stream().Value(); }
+float Random::Value() { return GameStream().Value(); }
 
-float Random::Range(float min, float max) { return Stream().Range(min, max); }
+float Random::Range(float min, float max) { return GameStream().Range(min, max); }
 
-int Random::Range(int min, int max) { return Stream().Range(min, max); }
+int Random::Range(int min, int max) { return GameStream().Range(min, max); }
 
 }  // namespace engine

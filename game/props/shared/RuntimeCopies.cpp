@@ -18,7 +18,7 @@ constexpr uint32_t kSeed = 20261224u;
 // run to the next would pour a level's drops elsewhere after other levels
 // had poured in the same process. A stream of its own, so that the drops
 // fall where they did whatever the jitter and flicker draw.
-engine::RandomStream<std::mt19937>& Stream() {
+engine::RandomStream<std::mt19937>& CopiesStream() {
   static engine::RandomStream<std::mt19937> stream(kSeed);
   return stream;
 }
@@ -51,12 +51,12 @@ engine::SceneObject& InstantiateAtSceneRoot(engine::Scene& scene, const engine::
   return copy;
 }
 
-void SeedRandom() { Stream().Seed(kSeed); }
+void SeedRandom() { CopiesStream().Seed(kSeed); }
 
 float RandomRange(float low, float high) {
   // Not Range(low, high): a reversed range (a negative spread) mirrors the
   // draw here instead of pinning it to `low`.
-  return low + (high - low) * Stream().Value();
+  return low + (high - low) * CopiesStream().Value();
 }
 
 bool Scatter(engine::Transform* drop, int count, const engine::Transform* spawnPoint, float spread,
