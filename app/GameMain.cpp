@@ -90,6 +90,7 @@ int Play(const std::filesystem::path& content, std::filesystem::path dataDir, co
   // The background (and focus loss, when the options ask) holds the sound
   // with the frames: Android keeps a paused app's mixer running otherwise.
   app->SetPauseCallback([&](bool paused) { runtime->Audio().SetPaused(paused); });
+  app->SetLowMemoryCallback([&] { runtime->OnLowMemory(); });
   game::SessionRecorder recorder;
   runtime->Scene().GetInput().SetScreenSize(glm::vec2(app->WindowSize()));
   if (!record.empty()) recorder.Start(*runtime);

@@ -139,6 +139,12 @@ void GameRuntime::Frame(float seconds) {
   loop_.RunFrame(seconds);
 }
 
+int GameRuntime::OnLowMemory() {
+  const int dropped = assets_.DropUnused();
+  engine::Log::Debug("low memory: " + std::to_string(dropped) + " cached content files dropped");
+  return dropped;
+}
+
 void GameRuntime::Save() {
   if (!settings_.Save()) engine::Log::Warning("Settings could not be saved");
 }

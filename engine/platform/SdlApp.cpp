@@ -131,6 +131,9 @@ void SdlApp::Notify(Lifecycle event) {
       background_ = true;
       break;
     case Lifecycle::DidEnterForeground: background_ = false; break;
+    case Lifecycle::LowMemory:
+      if (lowMemory_) lowMemory_();
+      break;
   }
   SetPaused(background_ || (pauseWhenInactive_ && (focusLost_ || minimized_)));
 }
@@ -152,6 +155,9 @@ bool SdlApp::PumpEvents(Input& input) {
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         Notify(Lifecycle::DidEnterForeground);
+        break;
+      case SDL_APP_LOWMEMORY:
+        Notify(Lifecycle::LowMemory);
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {

@@ -169,6 +169,17 @@ TEST_F(SdlAppTest, FocusAndBackgroundPauseAndResume) {
   }
 }
 
+TEST_F(SdlAppTest, LowMemoryAsksTheAppToDropWhatItCanAndPausesNothing) {
+  Open(true);
+  if (!app_) return;
+  int asked = 0;
+  app_->SetLowMemoryCallback([&] { ++asked; });
+  app_->Notify(Lifecycle::LowMemory);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(app_->Paused());
+  EXPECT_EQ(saves_, 0);
+}
+
 TEST_F(SdlAppTest, FrameTimeAfterResumingLeavesThePauseOut) {
   Open(true);
   EXPECT_EQ(app_->FrameSeconds(0), 0.0f) << "the first frame has no previous one";
