@@ -16,7 +16,7 @@
 // the snow level's trail painting, drawn snow as a ratio to the empty room.
 //
 //   GameBench [--benchmark_filter=Resting] [--benchmark_repetitions=5]
-//   taskset -c 13 xvfb-run -a -s "-screen 0 1280x1024x24" GameBench --benchmark_repetitions=5
+//   taskset -c 1 xvfb-run -a -s "-screen 0 1280x1024x24" GameBench --benchmark_repetitions=5
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>

@@ -7,71 +7,7 @@
 #include "game/effects/GravityController.h"
 #include "game/effects/Road.h"
 #include "game/input/JointController.h"
-#include "game/props/Animal.h"
-#include "game/props/AnimalBoneCollisionDetect.h"
-#include "game/props/Boat.h"
-#include "game/props/BoneMarker.h"
-#include "game/props/PlayArea.h"
-#include "game/props/GoalMetSign.h"
-#include "game/props/PickUpColumn.h"
-#include "game/props/Bottle.h"
-#include "game/props/Bucket.h"
-#include "game/props/Car.h"
-#include "game/props/Cat.h"
-#include "game/props/Chair.h"
-#include "game/props/Clock.h"
-#include "game/props/Collar.h"
-#include "game/props/DistanceChecker.h"
-#include "game/props/Drawer.h"
-#include "game/props/Driver.h"
-#include "game/props/Elevator.h"
-#include "game/props/ElevatorDoor.h"
-#include "game/props/FailChecker.h"
-#include "game/props/Flashlight.h"
-#include "game/props/Glass.h"
-#include "game/props/Glasses.h"
-#include "game/props/Hammer.h"
-#include "game/props/Handcuff.h"
-#include "game/props/HotAirBalloon.h"
-#include "game/props/House.h"
-#include "game/props/Jail.h"
-#include "game/props/Key.h"
-#include "game/props/Knife.h"
-#include "game/props/LightHandler.h"
-#include "game/props/Lovedoll.h"
-#include "game/props/LovedollBone.h"
-#include "game/props/MealBox.h"
-#include "game/props/Metro.h"
-#include "game/props/MobilePhone.h"
-#include "game/props/Money.h"
-#include "game/props/MoneyInfo.h"
-#include "game/props/PieceScatter.h"
-#include "game/props/Pillow.h"
-#include "game/props/Pizza.h"
-#include "game/props/Plug.h"
-#include "game/props/Pot.h"
-#include "game/props/Rails.h"
-#include "game/props/Remote.h"
-#include "game/props/Safe.h"
-#include "game/props/Scissors.h"
-#include "game/props/ShadowHandler.h"
-#include "game/props/Shatterable.h"
-#include "game/props/Snore.h"
-#include "game/props/Steering.h"
-#include "game/props/Tape.h"
-#include "game/props/Train.h"
-#include "game/props/TrainDoor.h"
-#include "game/props/Tree.h"
-#include "game/props/TriggerButton.h"
-#include "game/props/TriggerDetector.h"
-#include "game/props/UFO.h"
-#include "game/props/Underwear.h"
-#include "game/props/UnderwearJoint.h"
-#include "game/props/VacuumCleaner.h"
-#include "game/props/Water.h"
-#include "game/props/Weight.h"
-#include "game/props/Wife.h"
-#include "game/props/Window.h"
+#include "game/props/PropComponents.h"
 #include "game/sound/BoneThump.h"
 #include "game/sound/SoundManager.h"
 #include "game/services/AdvertOverlay.h"
@@ -138,80 +74,9 @@ void RegisterGameComponents() {
   registry.Register<JointController>();
   registry.Register<SDK_Initializer>();
   registry.Register<HapticManager>();
-  registry.Register<TriggerDetector>();
-  registry.Register<FailChecker>();
   registry.Register<GoalHint>();
-  // Goal detectors.
-  registry.Register<DistanceChecker>();
-  registry.Register<Rails>();
-  registry.Register<Animal>();
-  registry.Register<AnimalBoneCollisionDetect>();
-  registry.Register<Cat>();
-  // Countdown levels.
-  registry.Register<Car>();
-  registry.Register<Wife>();
-  registry.Register<UFO>();
-  registry.Register<HotAirBalloon>();
-  registry.Register<Weight>();
-  registry.Register<Flashlight>();
-  registry.Register<Train>();
-  // Doors, lifts, boats and water.
-  registry.Register<Elevator>();
-  registry.Register<ElevatorDoor>();
-  registry.Register<TrainDoor>();
-  registry.Register<Boat>();
-  registry.Register<House>();
-  registry.Register<Water>();
-  // Hand-held items.
-  registry.Register<BoneMarker>();
-  registry.Register<PlayArea>();
-  registry.Register<PickUpColumn>();
-  registry.Register<GoalMetSign>();
-  registry.Register<Bucket>();
-  registry.Register<Glass>();
-  registry.Register<Glasses>();
-  registry.Register<Key>();
-  registry.Register<Handcuff>();
-  registry.Register<Knife>();
-  registry.Register<Snore>();
-  registry.Register<Pizza>();
-  registry.Register<Tape>();
-  registry.Register<Collar>();
-  // Carried items with counting receivers.
-  registry.Register<Hammer>();
-  registry.Register<Jail>();
-  registry.Register<MealBox>();
-  registry.Register<Pot>();
-  registry.Register<Money>();
-  registry.Register<MoneyInfo>();
-  registry.Register<Safe>();
-  // Household disturbances.
-  registry.Register<Clock>();
-  registry.Register<MobilePhone>();
-  registry.Register<VacuumCleaner>();
-  registry.Register<Plug>();
-  registry.Register<Remote>();
-  registry.Register<LightHandler>();
-  registry.Register<Pillow>();
-  registry.Register<ShadowHandler>();
-  registry.Register<Lovedoll>();
-  registry.Register<LovedollBone>();
-  registry.Register<Metro>();
-  // Clothes, drawers and scissors.
-  registry.Register<Underwear>();
-  registry.Register<UnderwearJoint>();
-  registry.Register<Drawer>();
-  registry.Register<Scissors>();
-  registry.Register<TriggerButton>();
-  // Impacts, breakables and driving.
-  registry.Register<Shatterable>();
-  registry.Register<Bottle>();
-  registry.Register<Chair>();
-  registry.Register<Tree>();
-  registry.Register<Window>();
-  registry.Register<Driver>();
-  registry.Register<Steering>();
-  registry.Register<PieceScatter>();
+  // Level props, each family listing its own.
+  RegisterPropComponents();
   // Snow trails and road scrolling.
   registry.Register<DrawWithMouse>();
   registry.Register<DrawWithMovement>();

@@ -11,7 +11,7 @@
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
-#include "game/props/RuntimeCopies.h"
+#include "game/props/shared/RuntimeCopies.h"
 #include "game/services/SDK_Initializer.h"
 #include "game/sound/GameSounds.h"
 #include "game/ui/HapticManager.h"
@@ -140,6 +140,12 @@ void GameRuntime::Frame(float seconds) {
   loop_.RunFrame(seconds);
   // A background save's trouble is told on the main thread, a frame or so after it happened.
   settings_.ReportFinishedWrites();
+}
+
+int GameRuntime::OnLowMemory() {
+  const int dropped = assets_.DropUnused();
+  engine::Log::Debug("low memory: " + std::to_string(dropped) + " cached content files dropped");
+  return dropped;
 }
 
 void GameRuntime::Save() {

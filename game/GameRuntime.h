@@ -83,6 +83,10 @@ class GameRuntime {
 
   /// Saves the settings store (the app calls it on the way out).
   void Save();
+  /// The system is short of memory: drops the cached content nothing holds
+  /// (engine::Assets::DropUnused), read again when next needed, and says how
+  /// much went. The number of assets dropped.
+  int OnLowMemory();
 
  private:
   GameRuntime(GameOptions options, std::unique_ptr<engine::RenderBackend> backend);

@@ -9,20 +9,10 @@ Only the standard library is used.
 """
 import math
 import os
-import struct
-import zlib
+import sys
 
-
-def write_png(path, size, rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "tools"))
+from png import write_png  # noqa: E402  the drawing scripts' one PNG writer
 
 
 # --- shapes in unit coordinates: signed distance, negative inside ---
@@ -129,7 +119,7 @@ def main():
     out = os.path.join("packaging", "icons")
     os.makedirs(out, exist_ok=True)
     for size in (256, 512):
-        write_png(os.path.join(out, "ragnap-%d.png" % size), size, draw(size))
+        write_png(os.path.join(out, "ragnap-%d.png" % size), size, size, draw(size))
 
 
 if __name__ == "__main__":

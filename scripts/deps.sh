@@ -11,6 +11,7 @@ packages=(
   clang libfuzzer-14-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   pngquant
+  fonts-dejavu-core lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -13,7 +13,9 @@ build="${1:-}"
 scripts/deps.sh
 if [ -z "$build" ]; then
   build=build/package
+  # Optimised as CI's build and the arm64 build are (-O2), not CMake's -O3.
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAGNAP_BUILD_TESTS=OFF \
+    -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 else
   cache="$build/CMakeCache.txt"
@@ -23,7 +25,7 @@ else
   grep -qx 'CMAKE_INSTALL_PREFIX:PATH=/usr' "$cache" ||
     { echo "package: $build is not configured with the prefix /usr" >&2; exit 1; }
 fi
-cmake --build "$build" -j "${JOBS:-$(nproc)}" --target ragnap
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target ragnap ragnap_docs
 rm -f "$build"/ragnap_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 ls "$PWD/$build"/ragnap_*.deb

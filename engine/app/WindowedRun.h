@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -17,10 +18,14 @@ struct WindowedRunOptions {
 };
 
 /// The windowed game loop: events, frame pacing (Time::targetFrameRate),
-/// one frame, the optional screenshot, the swap; until the user, the system
-/// or the game (Time::quitRequested) ends it. The save callback runs on the
-/// way out. False with `error` set when the screenshot could not be written.
-bool RunWindowed(SdlApp& app, FrameLoop& loop, Scene& scene, Renderer& renderer, const WindowedRunOptions& options,
+/// one frame (`runFrame`, given the frame's seconds), the optional screenshot,
+/// the swap; until the user, the system or the game (Time::quitRequested)
+/// ends it. The save callback runs on the way out. False with `error` set
+/// when the screenshot could not be written.
+[[nodiscard]] bool RunWindowed(SdlApp& app, Scene& scene, Renderer& renderer, const WindowedRunOptions& options,
+                               const std::function<void(float seconds)>& runFrame, std::string& error);
+/// The same loop, a frame being one pass of `loop`.
+[[nodiscard]] bool RunWindowed(SdlApp& app, FrameLoop& loop, Scene& scene, Renderer& renderer, const WindowedRunOptions& options,
                  std::string& error);
 
 }  // namespace engine

@@ -80,6 +80,12 @@ void Audio::SetSuspended(bool suspended) {
   Apply();
 }
 
+void Audio::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (device_) device_->Pause(paused);
+}
+
 int Audio::AddSink(Sink sink) {
   sinks_.emplace_back(nextSink_, std::move(sink));
   return nextSink_++;

@@ -56,6 +56,10 @@ class Audio {
   bool IsEnabled() const { return enabled_; }
   /// Set while something else has the screen and the speaker (an advert).
   void SetSuspended(bool suspended);
+  /// The app is in the background: the device holds every sound where it
+  /// is, to go on from there when the app comes back (SdlApp's pause).
+  void SetPaused(bool paused);
+  bool IsPaused() const { return paused_; }
   bool IsSuspended() const { return suspended_; }
   bool IsAudible() const { return enabled_ && !suspended_; }
 
@@ -96,6 +100,7 @@ class Audio {
   std::filesystem::path content_;
   bool enabled_ = true;
   bool suspended_ = false;
+  bool paused_ = false;
   int played_ = 0;
   int silenced_ = 0;
   std::map<int, Loop> loops_;

@@ -80,4 +80,14 @@ void AudioDevice::StopAll() { Mix_HaltChannel(-1); }
 
 bool AudioDevice::IsPlaying(int channel) const { return channel >= 0 && Mix_Playing(channel) != 0; }
 
+void AudioDevice::Pause(bool paused) {
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
+bool AudioDevice::IsPaused(int channel) const { return channel >= 0 && Mix_Paused(channel) != 0; }
+
 }  // namespace engine

@@ -24,7 +24,7 @@ class AudioDevice {
   /// Decodes a WAV file's bytes (read through the FileSystem, so an APK
   /// asset works the same) under `name`; false with `error` when they are
   /// not a sound the mixer can read.
-  bool Load(std::string_view name, const std::vector<uint8_t>& wav, std::string& error);
+  [[nodiscard]] bool Load(std::string_view name, const std::vector<uint8_t>& wav, std::string& error);
   bool Has(std::string_view name) const;
   /// Starts a loaded clip on a free channel at `volume` (0..1), over and
   /// over when `loop`; the channel, or -1 when the clip is unknown or every
@@ -34,6 +34,10 @@ class AudioDevice {
   /// Every channel, at once.
   void StopAll();
   bool IsPlaying(int channel) const;
+  /// Holds every channel where it is (the app went to the background) or
+  /// lets them all go on; a paused channel still counts as playing.
+  void Pause(bool paused);
+  bool IsPaused(int channel) const;
 
   struct Native;
 

@@ -50,7 +50,7 @@ bool Assets::ReadJson(const std::string& path, nlohmann::json& out, std::string&
 namespace {
 
 template <class Buffer, class Read>
-bool ReadContent(const Assets& assets, const std::string& path, Buffer& out, std::string& error, Read read) {
+[[nodiscard]] bool ReadContent(const Assets& assets, const std::string& path, Buffer& out, std::string& error, Read read) {
   const std::filesystem::path full = assets.Resolve(path, error);
   if (full.empty()) return false;
   std::string reason;

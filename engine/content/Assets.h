@@ -18,6 +18,12 @@ namespace engine {
 
 class Assets;
 
+/// An asset with a copy on the GPU (a texture, a mesh): its handle is the
+/// render backend's, which keeps that copy until it shuts down, so such an
+/// asset is never dropped from the cache and uploaded a second time.
+template <class T>
+concept HoldsGpuCopy = requires(const T& asset) { asset.gpuHandle; };
+
 /// How an asset type is read from its file. The default reads a JSON file
 /// into a Reflectable through its fields; images, templates and the like
 /// specialise this.
@@ -60,6 +66,7 @@ class Assets {
     std::shared_ptr<T> loaded = AssetLoader<T>::Load(*this, path, error);
     if (loaded) {
       cache_[key] = loaded;
+      if constexpr (HoldsGpuCopy<T>) kept_.push_back(key);
     } else if (rememberFailures_ && loopsMet_ == loopsBefore) {
       // Met no load in progress, so the failure is the file's own, whoever asked.
       failures_[key] = error;
@@ -77,15 +84,34 @@ class Assets {
   /// climbs out with "..", or names no file.
   std::filesystem::path Resolve(const std::string& path, std::string& error) const;
   /// Reads and parses a JSON file; null json with `error` set on failure.
-  bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const;
+  [[nodiscard]] bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const;
   /// A content file's bytes or text, through the platform's file layer (the
   /// only way content is read, so it reads the same from an APK).
-  bool ReadBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) const;
-  bool ReadText(const std::string& path, std::string& out, std::string& error) const;
+  [[nodiscard]] bool ReadBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) const;
+  [[nodiscard]] bool ReadText(const std::string& path, std::string& out, std::string& error) const;
 
   void Clear() {
     cache_.clear();
     failures_.clear();
+  }
+
+  /// For the system's low-memory warning: forgets every cached asset that
+  /// nothing else holds (a level template once its level is gone, a pose, a
+  /// controller...), to be read again if asked for; assets with a GPU copy
+  /// stay. The number forgotten.
+  int DropUnused() {
+    int dropped = 0;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+      const bool kept = std::find(kept_.begin(), kept_.end(), it->first) != kept_.end();
+      if (!kept && it->second.use_count() == 1) {
+        it = cache_.erase(it);
+        ++dropped;
+      } else {
+        ++it;
+      }
+    }
+    failures_.clear();
+    return dropped;
   }
 
   /// Marks a template as a whole scene (the main scene): built on its own,
@@ -99,6 +125,7 @@ class Assets {
   using Key = std::pair<std::type_index, std::string>;
   std::filesystem::path root_;
   std::map<Key, std::shared_ptr<void>> cache_;
+  std::vector<Key> kept_;  // cached assets with a GPU copy (HoldsGpuCopy)
   std::vector<Key> loading_;  // the loads in progress, innermost last
   std::map<Key, std::string> failures_;  // with rememberFailures_: what each failed with
   bool rememberFailures_ = false;
@@ -122,7 +149,7 @@ class AssetRef final : public AssetSlot {
 
   std::string_view Kind() const override { return T::kAssetKind; }
   const std::string& Path() const override { return path_; }
-  bool Load(Assets& assets, const std::string& path, std::string& error) override {
+  [[nodiscard]] bool Load(Assets& assets, const std::string& path, std::string& error) override {
     asset_ = assets.Load<T>(path, error);
     path_ = asset_ ? path : std::string();
     return asset_ != nullptr;

@@ -50,7 +50,7 @@ class AssetSlot {
   /// The content path it was loaded from; empty when unset.
   virtual const std::string& Path() const = 0;
   /// Loads `path` through the asset cache; false with `error` set on failure.
-  virtual bool Load(class Assets& assets, const std::string& path, std::string& error) = 0;
+  [[nodiscard]] virtual bool Load(class Assets& assets, const std::string& path, std::string& error) = 0;
   /// Shares another slot's asset (same kind).
   virtual void CopyFrom(const AssetSlot& other) = 0;
   virtual bool Empty() const = 0;

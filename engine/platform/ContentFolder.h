@@ -16,7 +16,7 @@ class ContentFolder {
  public:
   /// The places a game looks, in order: `content` next to the binary (SDL's
   /// base path), then the installed data folder seen from the binary
-  /// (`fromBinary`, e.g. "../share/ragnap", so a copy unpacked anywhere finds
+  /// (`fromBinary`, e.g. "../share/games/ragnap", so a copy unpacked anywhere finds
   /// its own), then `installed` (the configured install folder). Places that
   /// come out the same are listed once. On Android: the APK's assets (""),
   /// which SDL reads by relative path.

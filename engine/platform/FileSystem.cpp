@@ -46,7 +46,7 @@ Stream Open(const std::filesystem::path& path, std::string& error) {
 }
 
 template <class Buffer>
-bool ReadAll(const std::filesystem::path& path, Buffer& out, std::string& error) {
+[[nodiscard]] bool ReadAll(const std::filesystem::path& path, Buffer& out, std::string& error) {
   out.clear();
   Stream stream = Open(path, error);
   if (!stream) return false;

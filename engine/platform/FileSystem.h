@@ -16,9 +16,9 @@ class FileSystem {
  public:
   /// The file's bytes; false with `error` set ("<path>: cannot be read: ...")
   /// when it cannot be opened or read, or names a folder, a FIFO or a device.
-  static bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out, std::string& error);
+  [[nodiscard]] static bool ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out, std::string& error);
   /// The same, as text (bytes unchanged: no newline conversion).
-  static bool ReadText(const std::filesystem::path& path, std::string& out, std::string& error);
+  [[nodiscard]] static bool ReadText(const std::filesystem::path& path, std::string& out, std::string& error);
   /// True when `path` names a file that can be opened for reading.
   static bool CanRead(const std::filesystem::path& path);
 };

@@ -114,6 +114,7 @@ void SdlApp::Save() {
 void SdlApp::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  if (pause_) pause_(paused);
   // The time spent paused is not game time: the next frame is measured from now.
   if (!paused && lastFrameTicks_ != 0) lastFrameTicks_ = SDL_GetPerformanceCounter();
 }
@@ -130,6 +131,9 @@ void SdlApp::Notify(Lifecycle event) {
       background_ = true;
       break;
     case Lifecycle::DidEnterForeground: background_ = false; break;
+    case Lifecycle::LowMemory:
+      if (lowMemory_) lowMemory_();
+      break;
   }
   SetPaused(background_ || (pauseWhenInactive_ && (focusLost_ || minimized_)));
 }
@@ -151,6 +155,9 @@ bool SdlApp::PumpEvents(Input& input) {
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         Notify(Lifecycle::DidEnterForeground);
+        break;
+      case SDL_APP_LOWMEMORY:
+        Notify(Lifecycle::LowMemory);
         break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {

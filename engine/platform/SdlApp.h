@@ -65,10 +65,17 @@ class SdlApp {
   void SetSaveCallback(std::function<void()> save) { save_ = std::move(save); }
   /// Runs the save callback now.
   void Save();
+  /// Called with true when the app pauses (the background, or focus lost
+  /// when the options ask) and with false when it goes on: the sound stops
+  /// with the frames.
+  void SetPauseCallback(std::function<void(bool paused)> pause) { pause_ = std::move(pause); }
+  /// Called when the system runs short of memory (Android's onLowMemory):
+  /// the app drops what it can rebuild.
+  void SetLowMemoryCallback(std::function<void()> lowMemory) { lowMemory_ = std::move(lowMemory); }
 
   /// What the system says about the app's place on screen. PumpEvents turns
   /// SDL's window and app events into these; tests may send them directly.
-  enum class Lifecycle { FocusLost, FocusGained, Minimized, Restored, WillEnterBackground, DidEnterForeground };
+  enum class Lifecycle { FocusLost, FocusGained, Minimized, Restored, WillEnterBackground, DidEnterForeground, LowMemory };
   /// The background always pauses (on Android the GL surface may be gone) and
   /// saves first; focus loss and minimising pause when the options ask.
   void Notify(Lifecycle event);
@@ -88,6 +95,8 @@ class SdlApp {
 
   std::unique_ptr<Native> native_;
   std::function<void()> save_;
+  std::function<void(bool)> pause_;
+  std::function<void()> lowMemory_;
   bool paused_ = false;
   bool focusLost_ = false;
   bool minimized_ = false;

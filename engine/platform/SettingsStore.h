@@ -12,7 +12,7 @@
 
 namespace engine {
 
-/// The player's saved progress and switches ("Level", "Coin", "Haptic"): integers by key, kept in
+/// The player's saved progress and switches ("Level", "Coin", "Haptic", "Sound"): integers by key, kept in
 /// one small JSON object on disk, e.g. `{ "Coin": 120, "Level": 4 }`.
 ///
 /// Nothing touches the disk until Load() or Save() is called. The file is outside input: whatever
@@ -51,7 +51,7 @@ class SettingsStore {
   /// Every key and value, sorted by key; the headless runner prints these as the final state.
   std::vector<std::pair<std::string, int>> Entries() const;
 
-  /// The keys the program writes ("Level", "Coin", "Haptic"). Once set, Load() treats any
+  /// The keys the program writes (the game's: "Level", "Coin", "Haptic", "Sound"). Once set, Load() treats any
   /// other key in the file as damage: a key whose name got mangled ("Coin" read back as
   /// "0oin") would otherwise silently read as 0. Such an entry is dropped and the file set
   /// aside as for any other bad entry. Empty (the default): every key is accepted.

@@ -93,7 +93,9 @@ bool HasExtension(const char* name) {
 // Handles written into shared assets (Texture, MeshData) carry the backend's
 // serial, so a second backend in the same process never trusts a stale one.
 uint32_t gNextSerial = 1;
-// The UI's one typeface, shipped in content (DejaVu Sans, licence beside it).
+// The UI's one typeface, DejaVu Sans, read from content like any file: the
+// source tree's copy (licence beside it), in the installed package a link to
+// the system's copy.
 constexpr const char* kFont = "fonts/DejaVuSans.ttf";
 constexpr uint32_t kIndexBits = 20;
 

@@ -33,7 +33,7 @@ class GlesBackend final : public RenderBackend {
   void Blit(const Texture* texture, const RenderTexture* source, RenderTexture& destination,
             const Material* material) override;
   bool ReadRenderTexture(const RenderTexture& texture, std::vector<float>& rgba) override;
-  bool ReadFramebuffer(glm::ivec2 size, std::vector<uint8_t>& rgba, std::string& error) override;
+  [[nodiscard]] bool ReadFramebuffer(glm::ivec2 size, std::vector<uint8_t>& rgba, std::string& error) override;
   void ReleaseRenderTexture(RenderTexture& texture) override;
   bool SupportsRenderTextureFormat(RenderTexture::Format format) const override;
 

@@ -15,7 +15,7 @@ class NullBackend final : public RenderBackend {
   void DrawGuiTextures(const std::vector<GuiTextureDraw>& draws, glm::ivec2 viewportSize) override;
   void Blit(const Texture*, const RenderTexture*, RenderTexture&, const Material*) override { ++blits_; }
   bool ReadRenderTexture(const RenderTexture&, std::vector<float>&) override { return false; }
-  bool ReadFramebuffer(glm::ivec2, std::vector<uint8_t>&, std::string& error) override;
+  [[nodiscard]] bool ReadFramebuffer(glm::ivec2, std::vector<uint8_t>&, std::string& error) override;
   void ReleaseRenderTexture(RenderTexture&) override {}
   bool SupportsRenderTextureFormat(RenderTexture::Format format) const override {
     return !(format == RenderTexture::Format::RGBA32F && !float32Targets_);

@@ -106,7 +106,7 @@ class RenderBackend {
                     const Material* material) = 0;
   virtual bool ReadRenderTexture(const RenderTexture& texture, std::vector<float>& rgba) = 0;
   /// The default framebuffer, RGBA8, rows from the top. False if it cannot.
-  virtual bool ReadFramebuffer(glm::ivec2 size, std::vector<uint8_t>& rgba, std::string& error) = 0;
+  [[nodiscard]] virtual bool ReadFramebuffer(glm::ivec2 size, std::vector<uint8_t>& rgba, std::string& error) = 0;
   /// Whether render textures of `format` can be drawn into.
   virtual bool SupportsRenderTextureFormat(RenderTexture::Format /*format*/) const { return true; }
   /// A render texture is going away: free its GPU copy.

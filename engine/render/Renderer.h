@@ -63,9 +63,9 @@ class Renderer final : public SceneSystem {
   /// Writes what was last drawn into the default framebuffer as a PNG. Call
   /// after a frame and before the window swaps. False with `error` set under
   /// the null backend or on a write failure.
-  bool SaveScreenshot(const std::string& pngPath, std::string& error);
+  [[nodiscard]] bool SaveScreenshot(const std::string& pngPath, std::string& error);
   /// The same pixels in memory: RGBA8, rows from the top.
-  bool ReadScreenPixels(std::vector<uint8_t>& rgba, glm::ivec2& size, std::string& error);
+  [[nodiscard]] bool ReadScreenPixels(std::vector<uint8_t>& rgba, glm::ivec2& size, std::string& error);
 
   /// Off: under a backend that draws no pixels the 3D scene is not collected
   /// at all (headless runs, where nobody sees it). On by default, so that

@@ -49,7 +49,7 @@ PoseData CapturePoseData(engine::Scene& scene, engine::SceneObject& character) {
   return pose;
 }
 
-bool CapturePose(engine::Scene& scene, engine::SceneObject& character, const std::string& outPath,
+[[nodiscard]] bool CapturePose(engine::Scene& scene, engine::SceneObject& character, const std::string& outPath,
                  std::string& error) {
   const PoseData pose = CapturePoseData(scene, character);
   if (pose.data.empty()) {

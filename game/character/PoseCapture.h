@@ -22,7 +22,7 @@ PoseData CapturePoseData(engine::Scene& scene, engine::SceneObject& character);
 /// `outPath`, through a temporary file renamed into place. False with
 /// `error` set ("path: reason") when nothing could be written or the
 /// character has no bones.
-bool CapturePose(engine::Scene& scene, engine::SceneObject& character, const std::string& outPath,
+[[nodiscard]] bool CapturePose(engine::Scene& scene, engine::SceneObject& character, const std::string& outPath,
                  std::string& error);
 
 }  // namespace game

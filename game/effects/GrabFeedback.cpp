@@ -10,7 +10,7 @@
 #include "game/effects/LimbThump.h"
 #include "game/effects/ParticleBurst.h"
 #include "game/input/JointController.h"
-#include "game/props/Emission.h"
+#include "game/effects/Emission.h"
 #include "game/ui/UIHandler.h"
 
 namespace game {

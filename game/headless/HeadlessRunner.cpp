@@ -74,8 +74,13 @@ class Session {
     // The simulated viewer closes adverts itself: nobody watches a headless run.
     game.adverts.autoClose = true;
     if (script_.adverts) {
+      // Script::Parse has checked them already; a failure here would be a
+      // difference between the two reads, so it is reported, not ignored.
       std::string why;
-      AdvertFill::Parse(*script_.adverts, game.adverts, game.adverts, why);
+      if (!AdvertFill::Parse(*script_.adverts, game.adverts, game.adverts, why)) {
+        error = "script: adverts: " + why;
+        return 1;
+      }
     }
     if (options_.drawPixels) {
       engine::SdlAppOptions window;
@@ -213,7 +218,7 @@ class Session {
     return 0.0f;
   }
 
-  bool Resolve(const PointerTarget& target, glm::vec2& window, std::string& failure) const {
+  [[nodiscard]] bool Resolve(const PointerTarget& target, glm::vec2& window, std::string& failure) const {
     if (target.kind == PointerTarget::Kind::Screen) {
       window = Window(target.screen);
       return true;
@@ -269,7 +274,7 @@ class Session {
     return GameManager::FirstIndexOf(*manager->gameData, order, path);
   }
 
-  bool Step(const ScriptStep& step, std::string& failure) {
+  [[nodiscard]] bool Step(const ScriptStep& step, std::string& failure) {
     engine::Input& input = runtime_->Scene().GetInput();
     switch (step.kind) {
       case ScriptStep::Kind::Wait:
@@ -407,7 +412,7 @@ class Session {
     return true;
   }
 
-  bool Expect(const json& e, std::string& failure) const {
+  [[nodiscard]] bool Expect(const json& e, std::string& failure) const {
     if (e.contains("holding")) {
       GameManager* game = GameManager::instance;
       JointController* joints = game ? game->GetSceneObject().GetComponent<JointController>() : nullptr;
@@ -491,7 +496,7 @@ class Session {
     return false;
   }
 
-  bool Screenshot(const std::string& path, std::string& failure) {
+  [[nodiscard]] bool Screenshot(const std::string& path, std::string& failure) {
     if (!app_) {
       failure = "screenshot: needs --screenshot (a GL window); this run draws nothing";
       return false;

@@ -51,7 +51,7 @@ class Player {
   Player(const Monkey::Options& options, Monkey::Report& report)
       : options_(options), report_(report), random_(options.seed) {}
 
-  bool Go(std::string& error) {
+  [[nodiscard]] bool Go(std::string& error) {
     report_.rssStartKb = RssKb();
     long allocationFrames = 0;
     double allocationSum = 0.0;
@@ -83,7 +83,7 @@ class Player {
   }
 
  private:
-  bool Boot(int session, std::string& error) {
+  [[nodiscard]] bool Boot(int session, std::string& error) {
     GameOptions game;
     game.contentDir = options_.contentDir;
     game.dataDir = options_.dataDir;
@@ -92,8 +92,8 @@ class Player {
     if (!runtime_) return false;
     ++report_.sessions;
     trace_ = std::make_unique<TraceRecorder>();
-    std::string ignored;
-    trace_->Open({}, nullptr, ignored);
+    // No file, no captured list: the trace only feeds the invariants.
+    if (!trace_->Open({}, nullptr, error)) return false;
     trace_->Attach(*runtime_);
     // Each session starts on the next level of the catalogue (the runner's
     // way: the stored index, read at the first frame); the stored coins and

@@ -56,7 +56,7 @@ class Monkey {
   };
 
   /// Plays; false with `error` set when the game could not start at all.
-  static bool Run(const Options& options, Report& report, std::string& error);
+  [[nodiscard]] static bool Run(const Options& options, Report& report, std::string& error);
 };
 
 }  // namespace game

@@ -19,7 +19,7 @@ bool Number(const json& v, float& out) {
   return true;
 }
 
-bool Target(const json& v, PointerTarget& out, std::string& why) {
+[[nodiscard]] bool Target(const json& v, PointerTarget& out, std::string& why) {
   if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
     out.kind = PointerTarget::Kind::Screen;
     out.screen = {v[0].get<float>(), v[1].get<float>()};
@@ -73,7 +73,7 @@ bool Event(const json& v, engine::InputEvent& out) {
   return true;
 }
 
-bool Step(const json& s, ScriptStep& step, std::string& why) {
+[[nodiscard]] bool Step(const json& s, ScriptStep& step, std::string& why) {
   if (!s.is_object() || s.empty()) {
     why = "a step is an object such as { \"wait\": 1.0 }";
     return false;

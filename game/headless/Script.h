@@ -64,7 +64,7 @@ struct Script {
 
   /// Parses a script; false with `error` = "script: step N: reason" (or
   /// "script: field: reason") on any fault.
-  static bool Parse(const nlohmann::json& json, Script& out, std::string& error);
+  [[nodiscard]] static bool Parse(const nlohmann::json& json, Script& out, std::string& error);
 };
 
 }  // namespace game

@@ -25,7 +25,7 @@ class SessionRecorder {
   void BeforeFrame(float seconds);
   /// Stops listening and writes the script; false with `error` set when the
   /// file cannot be written.
-  bool Finish(const std::filesystem::path& path, std::string& error);
+  [[nodiscard]] bool Finish(const std::filesystem::path& path, std::string& error);
 
   /// The script so far (tests).
   nlohmann::json Script() const;

@@ -27,7 +27,7 @@ class TraceRecorder {
 
   /// `path` may be empty (no file); `captured`, if set, gets every line too.
   /// A file that stops taking lines (a full disk, /dev/full) is remembered: see WriteError.
-  bool Open(const std::filesystem::path& path, std::vector<nlohmann::json>* captured, std::string& error);
+  [[nodiscard]] bool Open(const std::filesystem::path& path, std::vector<nlohmann::json>* captured, std::string& error);
   /// Log lines from now on (start-up's included).
   void ListenToLog();
   /// The runtime's services and frame clock, until Detach.

@@ -6,7 +6,7 @@ namespace game {
 
 namespace {
 
-bool ReadBool(const nlohmann::json& value, const char* field, bool& out, std::string& error) {
+[[nodiscard]] bool ReadBool(const nlohmann::json& value, const char* field, bool& out, std::string& error) {
   if (!value.is_boolean()) {
     error = std::string(field) + ": expected true or false";
     return false;

@@ -35,7 +35,7 @@ struct AdvertFill {
   /// fields keep base's values. On a fault (not an object, an unknown field, a
   /// wrong type, an unknown result name, a negative countdown) returns false
   /// with `error` set to "field: reason" and leaves `out` untouched.
-  static bool Parse(const nlohmann::json& object, const AdvertFill& base, AdvertFill& out, std::string& error);
+  [[nodiscard]] static bool Parse(const nlohmann::json& object, const AdvertFill& base, AdvertFill& out, std::string& error);
 };
 
 }  // namespace game

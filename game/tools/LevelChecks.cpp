@@ -21,8 +21,8 @@
 #include "game/core/GameData.h"
 #include "game/core/GameManager.h"
 #include "game/input/JointController.h"
-#include "game/props/GoalMetSign.h"
-#include "game/props/PickUpColumn.h"
+#include "game/props/shared/GoalMetSign.h"
+#include "game/props/shared/PickUpColumn.h"
 #include "game/services/RemoteConfig.h"
 
 namespace game {

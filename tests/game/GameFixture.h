@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/FadeGroup.h"
@@ -117,7 +117,7 @@ class GameFixture : public ::testing::Test {
     return n;
   }
 
-  TempDir data;
+  TempFolder data;
   engine::LogCapture log;
   std::unique_ptr<GameRuntime> runtime;
   std::vector<AnalyticsEvent> analytics;

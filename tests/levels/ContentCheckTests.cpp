@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "../engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 #include "engine/platform/Log.h"
 #include "game/GameRuntime.h"
 #include "game/tools/ContentCheck.h"
@@ -20,7 +20,7 @@ TEST(ContentCheck, ShippedContentIsClean) {
 }
 
 TEST(ContentCheck, BrokenCatalogueAndLevelAreNamedAndFail) {
-  TempDir content;
+  TempFolder content;
   std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
   std::ofstream(content / "catalogue.json") << R"({ "sets": [ { "setName": "Empty", "Levels": [] } ] })";
   std::ofstream(content / "levels/pillow.json")
@@ -35,8 +35,8 @@ TEST(ContentCheck, BrokenCatalogueAndLevelAreNamedAndFail) {
 }
 
 TEST(ContentCheck, FoldersWhereFilesAreExpectedAreReportedAndTheGameStillStarts) {
-  TempDir content;
-  TempDir data;
+  TempFolder content;
+  TempFolder data;
   std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
   for (const char* name : {"ads.json", "remote_config.json"}) {
     std::filesystem::remove(content / name);
@@ -61,8 +61,8 @@ TEST(ContentCheck, FoldersWhereFilesAreExpectedAreReportedAndTheGameStillStarts)
 }
 
 TEST(ContentCheck, ALevelNestingTheMainSceneIsReportedAndNotBuiltInPlay) {
-  TempDir content;
-  TempDir data;
+  TempFolder content;
+  TempFolder data;
   std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
   std::ofstream(content / "levels/teddy.json")
       << R"({ "name": "Level 1", "children": [ { "name": "Again", "template": "main.json" } ] })";
@@ -95,7 +95,7 @@ TEST(ContentCheck, TriggerTheDragRayHitsOverABoneStartIsAWarning) {
     bool warned;
   };
   for (const Case c : {Case{0, true}, Case{2, false}}) {
-    TempDir content;
+    TempFolder content;
     std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
     nlohmann::json level;
     std::ifstream(content / "levels/futon.json") >> level;
@@ -172,7 +172,7 @@ TEST(ContentCheck, LevelsBrokenForWhatThePlayerMeetsAreNamedAndFail) {
        "levels/knife.json: 1080x1920: Knife: Knife: a hand drawn over the item floats at"},
   };
   for (const Case& c : cases) {
-    TempDir content;
+    TempFolder content;
     std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
     nlohmann::json json;
     {
@@ -194,8 +194,8 @@ namespace game {
 namespace {
 
 TEST(GameRuntime, MainSceneWithoutTheGameControllerIsRefusedWithAMessage) {
-  TempDir content;
-  TempDir data;
+  TempFolder content;
+  TempFolder data;
   std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
   std::ofstream(content / "main.json") << R"({ "name": "Main", "children": [ { "name": "Camera" } ] })";
   GameOptions options;

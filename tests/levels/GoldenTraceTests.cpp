@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 
 #include "engine/platform/Log.h"
 #include "game/headless/HeadlessRunner.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -147,8 +147,8 @@ TEST(GoldenTraceProcess, LevelPlaysTheSameAfterOtherLevels) {
   ASSERT_TRUE(Play("glass", trace, error)) << error;
   const json after = Record(trace);
 
-  const std::filesystem::path out = std::filesystem::temp_directory_path() /
-                                    ("ragnap-fresh-" + std::to_string(::getpid()) + ".json");
+  const TempFolder folder;
+  const std::filesystem::path out = folder / "fresh.json";
   std::string emulator = RAGNAP_TEST_EMULATOR;
   std::replace(emulator.begin(), emulator.end(), '|', ' ');
   const std::string self = std::filesystem::canonical("/proc/self/exe").string();
@@ -157,7 +157,6 @@ TEST(GoldenTraceProcess, LevelPlaysTheSameAfterOtherLevels) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream in(out);
   const json fresh = json::parse(in, nullptr, false);
-  std::filesystem::remove(out);
   ASSERT_TRUE(fresh.is_object()) << "the fresh process wrote no record";
   EXPECT_EQ(after["events"], fresh["events"]) << "the events differ after other levels";
   ASSERT_EQ(after["positions"].size(), fresh["positions"].size());

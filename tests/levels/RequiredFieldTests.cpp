@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "../engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 #include "engine/platform/Log.h"
 #include "game/headless/HeadlessRunner.h"
 #include "game/tools/ContentCheck.h"
@@ -72,7 +72,7 @@ class RequiredFields : public ::testing::TestWithParam<RequiredCase> {};
 
 TEST_P(RequiredFields, ALevelWithoutOneFailsTheCheckAndIsRefusedAtLoadWithoutACrash) {
   const RequiredCase& c = GetParam();
-  TempDir content;
+  TempFolder content;
   std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
   const std::string file = std::string("levels/") + c.level + ".json";
   json level = ReadJsonFile(content / file);

@@ -92,7 +92,7 @@ class LevelDriver {
   }
 
   /// Grabs the level's (first) hand, or its hips when it has no hand.
-  bool GrabHand(std::string& error) {
+  [[nodiscard]] bool GrabHand(std::string& error) {
     std::string path = BonePath("Hand");
     if (path.empty()) path = BonePath("Hips");
     if (path.empty()) {
@@ -117,7 +117,7 @@ class LevelDriver {
   /// Prepares `prefab` (a catalogue level, "levels/futon.json"), taps the
   /// start screen away and waits until the player may grab. Call before the
   /// first frame.
-  bool StartLevel(const std::string& prefab, std::string& error) {
+  [[nodiscard]] bool StartLevel(const std::string& prefab, std::string& error) {
     GameManager* manager = GameManager::instance;
     if (!manager || !manager->gameData) {
       error = "no game manager";
@@ -157,7 +157,7 @@ class LevelDriver {
   JointController* Controller() const { return runtime_->Main().GetComponentInChildren<JointController>(); }
 
   /// Presses on the object at `path` under the level root and holds it.
-  bool Grab(const std::string& path, std::string& error) {
+  [[nodiscard]] bool Grab(const std::string& path, std::string& error) {
     engine::SceneObject* level = Level();
     engine::Transform* bone = level ? level->GetTransform().Find(path) : nullptr;
     engine::Camera* camera = engine::Camera::Main(runtime_->Scene());

@@ -15,9 +15,10 @@ any is below 4.5:1 (WCAG AA for normal text).
 import json
 import os
 import re
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png import read_png  # noqa: E402
 
 REFERENCE = (1080.0, 1920.0)
 MINIMUM = 4.5
@@ -36,53 +37,19 @@ def load_json(path):
 
 def read_png_mean(path):
     """Mean colour (0..1) of the sprite's pixels, weighted by alpha; None if unreadable."""
-    try:
-        data = open(path, "rb").read()
-    except OSError:
+    png = read_png(path)
+    if png is None:
         return None
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        return None
-    pos, idat, width, height, kind = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if tag == b"IHDR":
-            width, height, depth, kind = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or kind not in (2, 6):
-                return None
-        elif tag == b"IDAT":
-            idat += body
-        pos += 12 + length
-    channels = 4 if kind == 6 else 3
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    prev = bytearray(stride)
+    width, _, channels, rows = png
     total = [0.0, 0.0, 0.0]
     weight = 0.0
-    for y in range(height):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if f == 1:
-                line[i] = (line[i] + a) & 255
-            elif f == 2:
-                line[i] = (line[i] + b) & 255
-            elif f == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    for line in rows:
         for x in range(width):
             px = line[x * channels:(x + 1) * channels]
             w = px[3] / 255.0 if channels == 4 else 1.0
             for k in range(3):
                 total[k] += px[k] / 255.0 * w
             weight += w
-        prev = line
     return tuple(t / weight for t in total) if weight else None
 
 

@@ -9,23 +9,11 @@ Signed-distance shapes, 4x4 supersampled; only the standard library is used.
 """
 import math
 import os
-import struct
-import zlib
+
+from png import write_png
 
 SIZE = 64
 SAMPLES = 4
-
-
-def write_png(path, width, height, rgba_rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def box(x, y, cx, cy, hw, hh, r=0.0):

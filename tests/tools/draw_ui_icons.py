@@ -15,7 +15,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from draw_character_sprites import arc, circle, render, rounded_box, segment, union, write_png  # noqa: E402
+from draw_character_sprites import arc, circle, render, rounded_box, segment, union  # noqa: E402
+from png import write_png  # noqa: E402
 
 WHITE = (255, 255, 255, 255)
 RED = (196, 52, 40, 255)

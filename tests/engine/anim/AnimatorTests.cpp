@@ -9,6 +9,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "tests/support/TempFolder.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -203,16 +204,13 @@ TEST(Animator, TracksWriteTheirProperties) {
 class ControllerFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("ragnap_anim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root_ / "sprites");
     const unsigned char pixels[2 * 3 * 4] = {255};
     stbi_write_png((root_ / "sprites" / "sleep.png").string().c_str(), 2, 3, 4, pixels, 2 * 4);
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / name) << text; }
-  std::filesystem::path root_;
+  void Write(const std::string& name, const std::string& text) { folder_.Write(name, text); }
+  TempFolder folder_;
+  const std::filesystem::path& root_ = folder_.Path();
 };
 
 TEST_F(ControllerFiles, LoadsStatesTracksAndTransitions) {

@@ -177,6 +177,24 @@ TEST_F(DummyOutput, DecodesShippedSoundsReadThroughTheFileSystemAndPlaysThem) {
   EXPECT_FALSE(error.empty());
 }
 
+TEST_F(DummyOutput, PausedAudioHoldsItsLoopsAndGoesOnWithThem) {
+  auto device = Open();
+  if (!device) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+  AudioDevice& mixer = *device;
+  Audio audio(std::move(device));
+  audio.SetContentFolder(kContent);
+  audio.StartLoop("music");
+  const int channel = 0;  // the first loop takes the first free channel
+  ASSERT_TRUE(mixer.IsPlaying(channel));
+  audio.SetPaused(true);
+  EXPECT_TRUE(audio.IsPaused());
+  EXPECT_TRUE(mixer.IsPaused(channel));
+  EXPECT_TRUE(mixer.IsPlaying(channel)) << "held, not stopped";
+  audio.SetPaused(false);
+  EXPECT_FALSE(mixer.IsPaused(channel));
+  EXPECT_TRUE(mixer.IsPlaying(channel));
+}
+
 TEST_F(DummyOutput, AudioOnADeviceLoadsOnFirstPlayAndSaysAMissingSoundOnce) {
   auto device = Open();
   if (!device) GTEST_SKIP() << "SDL's dummy audio driver did not open";

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <fstream>
 #include <memory>
@@ -14,6 +14,11 @@ namespace {
 /// An asset whose file says "ok", "bad", or "->other" (it needs another file
 /// of its kind, which must load).
 struct Linked {};
+
+/// An asset the backend has uploaded (it has a gpuHandle, as a texture does).
+struct Uploaded {
+  mutable uint32_t gpuHandle = 0;
+};
 
 /// An asset whose loader throws on its first call only.
 struct Flaky {
@@ -30,6 +35,13 @@ struct engine::AssetLoader<Flaky> {
   static std::shared_ptr<Flaky> Load(engine::Assets&, const std::string&, std::string&) {
     if (++Flaky::Calls() == 1) throw std::runtime_error("boom");
     return std::make_shared<Flaky>();
+  }
+};
+
+template <>
+struct engine::AssetLoader<Uploaded> {
+  static std::shared_ptr<Uploaded> Load(engine::Assets&, const std::string&, std::string&) {
+    return std::make_shared<Uploaded>();
   }
 };
 
@@ -53,12 +65,12 @@ struct engine::AssetLoader<Linked> {
 
 namespace {
 
-void Write(const TempDir& dir, const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+void Write(const TempFolder& dir, const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 
 TEST(Assets, ARememberedFailureIsNotReadAgainAndOneThatMetALoopIsNotRemembered) {
   for (const bool remember : {false, true}) {
     SCOPED_TRACE(remember ? "remembering" : "not remembering");
-    TempDir dir;
+    TempFolder dir;
     engine::Assets assets(dir.Path());
     if (remember) assets.RememberFailures();
     std::string error;
@@ -87,6 +99,26 @@ TEST(Assets, ALoaderThatThrowsLeavesTheNextLoadOfThatFileUnharmed) {
   EXPECT_NE(assets.Load<Flaky>("flaky.json", error), nullptr) << error;
   EXPECT_EQ(error, "");
   EXPECT_EQ(Flaky::Calls(), 2);
+}
+
+TEST(Assets, LowMemoryDropsOnlyWhatNothingHoldsAndNothingUploaded) {
+  TempFolder dir;
+  engine::Assets assets(dir.Path());
+  std::string error;
+  Write(dir, "held", "ok");
+  Write(dir, "loose", "ok");
+  const auto held = assets.Load<Linked>("held", error);
+  const Linked* loose = assets.Load<Linked>("loose", error).get();
+  const Uploaded* uploaded = assets.Load<Uploaded>("mesh", error).get();
+  ASSERT_TRUE(held && loose && uploaded) << error;
+
+  EXPECT_EQ(assets.DropUnused(), 1) << "only the loose one goes";
+  EXPECT_EQ(assets.Load<Linked>("held", error), held);
+  EXPECT_EQ(assets.Load<Uploaded>("mesh", error).get(), uploaded) << "its GPU copy would be made twice";
+  // The dropped one is read again when asked for: its file now says it is bad.
+  Write(dir, "loose", "bad");
+  EXPECT_EQ(assets.Load<Linked>("loose", error), nullptr);
+  EXPECT_EQ(error, "loose: bad");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "engine/content/ContentChecker.h"
 #include "tests/engine/content/ContentTestTypes.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,7 @@ TEST(ContentChecker, ATemplateAskedForByTwoChecksIsBuiltOnce) {
 
 TEST(ContentChecker, ALinkedFileIsCheckedUnderItsOwnName) {
   contenttest::RegisterTestComponents();
-  TempDir dir;
+  TempFolder dir;
   std::filesystem::create_directories(dir / "content/levels");
   std::filesystem::create_directories(dir / "elsewhere");
   std::ofstream(dir / "elsewhere/real.json") << R"({ "name": "Real", "components": [ { "type": "Nope" } ] })";

@@ -14,7 +14,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
 #include "tests/engine/content/ContentTestTypes.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ TEST_F(RequiredFieldsTest, APlayableCopyWithAFieldMissingIsRefusedBeforeAnything
 
 TEST_F(RequiredFieldsTest, TheCheckerAsksForThemInLevelsNotInThePiecesLevelsInclude) {
   // A prop template may leave a required field to the level that includes it.
-  TempDir root;
+  TempFolder root;
   std::filesystem::create_directories(root / "levels");
   std::filesystem::create_directories(root / "templates");
   std::filesystem::create_directories(root / "data");

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void Touch(const std::filesystem::path& path) {
 }
 
 TEST(ContentFolder, TakesTheFirstPlaceThatHoldsTheMainScene) {
-  TempDir dir;
+  TempFolder dir;
   Touch(dir / "second/main.json");
   Touch(dir / "third/main.json");
   std::filesystem::create_directories(dir / "first");  // a folder without it does not count
@@ -27,7 +27,7 @@ TEST(ContentFolder, TakesTheFirstPlaceThatHoldsTheMainScene) {
 }
 
 TEST(ContentFolder, NamesEveryPlaceLookedWhenNoneHoldsIt) {
-  TempDir dir;
+  TempFolder dir;
   Touch(dir / "a/other.json");
   std::filesystem::create_directories(dir / "b/main.json");  // a folder by that name is no main scene
   std::string error;

@@ -10,7 +10,7 @@
 #include "engine/content/Assets.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Texture.h"
-#include "TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 TEST(FileSystem, ReadsEveryByteUnchanged) {
-  TempDir dir;
+  TempFolder dir;
   // NULs, CR LF and high bytes come back as written; larger than one read chunk.
   std::string bytes("a\0b\r\nc\xff", 7);
   while (bytes.size() < 200 * 1024) bytes += bytes;
@@ -36,7 +36,7 @@ TEST(FileSystem, ReadsEveryByteUnchanged) {
 }
 
 TEST(FileSystem, AnEmptyFileReadsAsNothing) {
-  TempDir dir;
+  TempFolder dir;
   WriteFile(dir / "empty.txt", "");
   std::string text = "stale";
   std::string error;
@@ -46,7 +46,7 @@ TEST(FileSystem, AnEmptyFileReadsAsNothing) {
 }
 
 TEST(FileSystem, WhatCannotBeReadIsNamed) {
-  TempDir dir;
+  TempFolder dir;
   struct Case {
     std::filesystem::path path;
     std::string says;
@@ -68,7 +68,7 @@ TEST(FileSystem, WhatCannotBeReadIsNamed) {
 }
 
 TEST(FileSystem, ContentReadsGoThroughIt) {
-  TempDir dir;
+  TempFolder dir;
   WriteFile(dir / "shaders/a.vert", "void main() {}\n");
   WriteFile(dir / "sprites/bad.png", "not a png");
   WriteFile(dir / "fonts/bad.ttf", "not a font");
@@ -88,7 +88,7 @@ TEST(FileSystem, ContentReadsGoThroughIt) {
 }
 
 TEST(FileSystem, ContentJsonThatDoesNotParseIsAnErrorNamingTheFile) {
-  TempDir dir;
+  TempFolder dir;
   struct Case {
     const char* path;
     const char* bytes;  // null: no such file

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "engine/platform/Random.h"
@@ -47,6 +48,27 @@ TEST(Random, TheSameSeedReplaysTheSameDraws) {
   Random::Seed(42);
   EXPECT_EQ(Random::Value(), a);
   EXPECT_EQ(Random::Range(0, 100), b);
+}
+
+// The golden traces hold what these streams drew (the jitter, the flicker,
+// the water drops), so their first draws are pinned: a change to a bit
+// source or a mapping moves every trace, and shows here first.
+TEST(RandomStream, BothGameStreamsKeepTheirDraws) {
+  Random::Seed(1);
+  EXPECT_EQ(Random::Value(), 6.29501883e-05f);
+  EXPECT_EQ(Random::Value(), 0.0157474279f);
+  EXPECT_EQ(Random::Value(), 0.616404116f);
+  EXPECT_EQ(Random::Range(5, 12), 9);
+  EXPECT_EQ(Random::Range(5, 12), 8);
+  EXPECT_EQ(Random::Range(5, 12), 10);
+  EXPECT_EQ(Random::Range(-0.02f, 0.02f), -0.0141099859f);
+  EXPECT_EQ(Random::Range(-0.02f, 0.02f), -0.0159417037f);
+
+  // The copies' stream (water drops): std::mt19937 under the same mapping.
+  engine::RandomStream<std::mt19937> drops(20261224u);
+  for (const float expected : {-0.179300129f, -0.105923414f, 0.310294747f}) {
+    EXPECT_EQ(-0.5f + (0.5f - -0.5f) * drops.Value(), expected);
+  }
 }
 
 }  // namespace

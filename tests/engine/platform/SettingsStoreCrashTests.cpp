@@ -12,7 +12,7 @@
 
 #include "engine/platform/Log.h"
 #include "tests/engine/platform/EmulatedCommand.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -168,7 +168,7 @@ std::optional<int> ReadWholeVersion(const std::filesystem::path& file) {
 void KillWhileSavingRepeatedly(int cycles) {
   ASSERT_TRUE(std::filesystem::exists(writerBinary))
       << writerBinary << " is missing; build the settings_writer target";
-  TempDir dir;
+  TempFolder dir;
   const std::filesystem::path file = dir / "settings.json";
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);

@@ -46,7 +46,7 @@ class DataFolder : public SettingsStoreTest {
     return path;
   }
   const std::string prefix = file.string() + ": ";
-  TempDir outsideDir;
+  TempFolder outsideDir;
   const std::filesystem::path outside = outsideDir.Path();
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/platform/Log.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ class SettingsStoreTest : public ::testing::Test {
   SettingsStoreTest() { engine::Log::SetConsole(false); }
   ~SettingsStoreTest() override { engine::Log::SetConsole(true); }
 
-  TempDir dir;
+  TempFolder dir;
   std::filesystem::path file = dir / "settings.json";
   engine::LogCapture log;
 };

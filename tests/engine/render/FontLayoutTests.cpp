@@ -68,14 +68,28 @@ TEST_F(FontLayout, WrapsIntoTheLinesAPlayerReads) {
   }
 }
 
-TEST_F(FontLayout, LaysOutIntoTheGivenListReplacingWhatWasThere) {
+TEST_F(FontLayout, LaysOutIntoTheGivenListReplacingWhatWasThereInItsOwnMemory) {
+  // The list first holds a longer text's glyphs, which must all go.
   std::vector<engine::GlyphQuad> quads;
+  font->Layout("Stage failed, try again", kSize, {0, 0}, {1000, 100}, 0, quads);
+  const size_t before = quads.size();
+  const engine::GlyphQuad* memory = quads.data();
   font->Layout("Level 12", kSize, {0, 0}, {400, 100}, 0, quads);
+  EXPECT_EQ(quads.data(), memory) << "a shorter text reuses the list's memory";
+
   const std::vector<engine::GlyphQuad> fresh = font->Layout("Level 12", kSize, {0, 0}, {400, 100}, 0);
-  font->Layout("Level 12", kSize, {0, 0}, {400, 100}, 0, quads);
   ASSERT_EQ(quads.size(), fresh.size());
+  EXPECT_LT(quads.size(), before);
   EXPECT_GE(quads.size(), 7u);
-  for (size_t i = 0; i < quads.size(); ++i) EXPECT_EQ(quads[i].min, fresh[i].min);
+  for (size_t i = 0; i < quads.size(); ++i) {
+    EXPECT_EQ(quads[i].min, fresh[i].min);
+    EXPECT_EQ(quads[i].max, fresh[i].max);
+    EXPECT_EQ(quads[i].uvMin, fresh[i].uvMin);
+    EXPECT_EQ(quads[i].uvMax, fresh[i].uvMax);
+    if (i > 0) {
+      EXPECT_GT(quads[i].min.x, quads[i - 1].min.x) << "one line, read left to right";
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "../platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 #include "RenderTestScene.h"
 #include "engine/content/Assets.h"
 #include "engine/render/Material.h"
@@ -144,7 +144,7 @@ class MaterialFile : public ::testing::Test {
     std::filesystem::create_directories((dir / name).parent_path());
     std::ofstream(dir / name) << text;
   }
-  TempDir dir;
+  TempFolder dir;
 };
 
 TEST_F(MaterialFile, LoadsEveryKindOfProperty) {

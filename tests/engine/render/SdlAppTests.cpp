@@ -156,13 +156,28 @@ TEST_F(SdlAppTest, FocusAndBackgroundPauseAndResume) {
     Open(c.pauseWhenInactive);
     if (!app_) return;
     saves_ = 0;
+    std::vector<bool> pauses;  // what the sound was told
+    app_->SetPauseCallback([&](bool paused) { pauses.push_back(paused); });
     app_->Notify(c.away);
     EXPECT_EQ(app_->Paused(), c.pauses) << static_cast<int>(c.away);
     EXPECT_EQ(saves_, c.saves);
     app_->Notify(c.back);
     EXPECT_FALSE(app_->Paused());
+    const std::vector<bool> told = c.pauses ? std::vector<bool>{true, false} : std::vector<bool>{};
+    EXPECT_EQ(pauses, told);
     app_.reset();
   }
+}
+
+TEST_F(SdlAppTest, LowMemoryAsksTheAppToDropWhatItCanAndPausesNothing) {
+  Open(true);
+  if (!app_) return;
+  int asked = 0;
+  app_->SetLowMemoryCallback([&] { ++asked; });
+  app_->Notify(Lifecycle::LowMemory);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(app_->Paused());
+  EXPECT_EQ(saves_, 0);
 }
 
 TEST_F(SdlAppTest, FrameTimeAfterResumingLeavesThePauseOut) {

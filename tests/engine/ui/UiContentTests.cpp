@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "tests/support/TempFolder.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -31,8 +32,6 @@ class UiContent : public ::testing::Test {
   void SetUp() override {
     RegisterUiComponents();
     RegisterAnimComponents();
-    root_ = std::filesystem::temp_directory_path() /
-            ("ragnap_ui_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(root_ / "sprites");
     const unsigned char pixels[4 * 4 * 4] = {};
     stbi_write_png((root_ / "sprites" / "sad.png").string().c_str(), 4, 4, 4, pixels, 4 * 4);
@@ -60,9 +59,9 @@ class UiContent : public ::testing::Test {
           { "type": "LookAtConstraint", "roll": 0.01 },
           { "type": "Animator", "controller": { "asset": "face.json" } } ] } ] })");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / name) << text; }
-  std::filesystem::path root_;
+  void Write(const std::string& name, const std::string& text) { folder_.Write(name, text); }
+  TempFolder folder_;
+  const std::filesystem::path& root_ = folder_.Path();
 };
 
 TEST_F(UiContent, EveryFieldLoadsFromATemplate) {

@@ -73,7 +73,9 @@ class UiOnScreen : public ::testing::Test {
     std::string error;
     glm::ivec2 size;
     ASSERT_TRUE(renderer_->ReadScreenPixels(pixels_, size, error)) << error;
-    if (const char* shot = std::getenv("RAGNAP_UI_SCREENSHOT")) renderer_->SaveScreenshot(shot, error);
+    if (const char* shot = std::getenv("RAGNAP_UI_SCREENSHOT")) {
+      EXPECT_TRUE(renderer_->SaveScreenshot(shot, error)) << error;
+    }
   }
   /// The pixel under a reference-resolution point (the window is a quarter of it).
   Rgb AtReference(float x, float y) const {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "../../engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 #include "engine/content/Assets.h"
 #include "engine/platform/Log.h"
 #include "game/character/PoseData.h"
@@ -13,7 +13,7 @@ namespace {
 
 TEST(PoseTool, WritesTheLevelCharactersPoseParentsFirst) {
   engine::Log::SetConsole(false);
-  TempDir out;
+  TempFolder out;
   std::ostringstream err;
   ASSERT_EQ(WritePose(RAGNAP_SOURCE_DIR "/content", "levels/futon.json", (out / "pose.json").string(), 0.5f, err), 0)
       << err.str();
@@ -28,7 +28,7 @@ TEST(PoseTool, WritesTheLevelCharactersPoseParentsFirst) {
 
 TEST(PoseTool, SaysWhatIsWrong) {
   engine::Log::SetConsole(false);
-  TempDir out;
+  TempFolder out;
   std::ostringstream err;
   EXPECT_EQ(WritePose(RAGNAP_SOURCE_DIR "/content", "levels/none.json", (out / "p.json").string(), 0.0f, err), 1);
   EXPECT_EQ(err.str(), "pose: levels/none.json: file not found\n");

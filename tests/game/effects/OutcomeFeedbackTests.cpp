@@ -9,7 +9,7 @@
 #include "game/effects/SleeperFace.h"
 #include "game/effects/WinBurst.h"
 #include "game/input/JointController.h"
-#include "game/props/Emission.h"
+#include "game/effects/Emission.h"
 
 namespace game::testing {
 namespace {

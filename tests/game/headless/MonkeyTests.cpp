@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
 
 TEST(MonkeySoak, ShortRunOverEveryLevelBreaksNothing) {
   engine::Log::SetConsole(false);
-  TempDir data;
+  TempFolder data;
   Monkey::Options options;
   options.contentDir = RAGNAP_SOURCE_DIR "/content";
   options.dataDir = data.Path();
@@ -65,7 +65,7 @@ class MonkeySoakLevels : public ::testing::Test {
   }
 
   const std::string floor = R"({ "name": "Floor", "position": [0, -0.1, 0], "components": [ { "type": "BoxCollider", "size": [8, 0.2, 14] } ] })";
-  TempDir content, data;
+  TempFolder content, data;
 };
 
 // Boxes under the floor line: resting on a ledge, on a lift (kinematic) and on

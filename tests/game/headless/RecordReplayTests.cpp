@@ -15,7 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/headless/HeadlessRunner.h"
 #include "game/headless/TraceRecorder.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -62,7 +62,7 @@ class LiveSession {
 
 TEST(RecordReplay, ARecordedSessionOfLevelOneReplaysToTheSameEnd) {
   engine::Log::SetConsole(false);
-  TempDir live, replay;
+  TempFolder live, replay;
   const std::filesystem::path file = live / "session.json";
   json recordedFinal;
   {

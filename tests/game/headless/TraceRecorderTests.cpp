@@ -19,7 +19,7 @@
 #include "engine/platform/Utf8.h"
 #include "game/headless/HeadlessRunner.h"
 #include "tests/engine/platform/EmulatedCommand.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -67,7 +67,7 @@ class TraceWithBadBytes : public ::testing::TestWithParam<BadByteCase> {};
 TEST_P(TraceWithBadBytes, EveryLineParsesAndTheWarningIsKept) {
   const BadByteCase& c = GetParam();
   engine::Log::SetConsole(false);
-  TempDir dir;
+  TempFolder dir;
   const std::filesystem::path data = dir / "data";
   std::filesystem::create_directories(data);
   RunnerOptions options;
@@ -117,7 +117,7 @@ TEST(TraceFile, ThatCannotBeWrittenFailsTheRunWithAMessage) {
 
 TEST(TraceFile, ThatCannotBeWrittenMakesTheCommandFail) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  TempDir dir;
+  TempFolder dir;
   const std::filesystem::path script = dir / "short.json";
   WriteFile(script, R"({"steps": [{"frames": 3}]})");
   const std::string binary = RAGNAP_BINARY_DIR "/app/ragnap";
@@ -152,7 +152,7 @@ TEST(TraceFile, ThatCannotBeWrittenMakesTheCommandFail) {
 // A run killed mid-way (a crash, a hung run stopped by CI) leaves a trace that
 // shows what happened up to then: lines reach the file as they are written.
 TEST(TraceFile, IsWrittenLineByLineSoAKilledRunLeavesItsTrace) {
-  TempDir dir;
+  TempFolder dir;
   const std::filesystem::path script = dir / "long.json";
   WriteFile(script, R"({"steps": [{"frames": 10000000}]})");
   const std::filesystem::path trace = dir / "trace.jsonl";

@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/platform/EmulatedCommand.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -63,7 +63,7 @@ int CountWarnings(const std::vector<json>& lines, const std::string& part) {
 }
 
 TEST(TwoInstances, TheSecondOnOneDataFolderPlaysWithoutSavingAndSaysSo) {
-  TempDir dir;
+  TempFolder dir;
   const std::filesystem::path data = dir / "data";
   std::filesystem::create_directories(data);
   std::ofstream(data / "settings.json") << "{\"Coin\": 700, \"Level\": 2}";

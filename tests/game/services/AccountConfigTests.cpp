@@ -6,7 +6,7 @@
 
 #include "engine/platform/Log.h"
 #include "tests/game/services/AdvertTestUnits.h"
-#include "tests/game/services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/platform/Log.h"
 #include "game/services/AccountConfig.h"
 #include "game/services/RecordingAttribution.h"
-#include "tests/game/services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "../../engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 #include "../../engine/render/TestWindow.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/SettingsStore.h"
@@ -37,7 +37,7 @@ TEST(DeviceHaptics, OpeningFindsAMotorOrNoneWithoutFailing) {
 
 TEST(DeviceHaptics, TheGameInstallsItAndTheSwitchStillPersists) {
   engine::Log::SetConsole(false);
-  TempDir data;
+  TempFolder data;
   const auto boot = [&] {
     GameOptions options;
     options.contentDir = RAGNAP_SOURCE_DIR "/content";

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "tests/game/services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/FifoWatchdog.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
-#include "tests/game/services/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -5,28 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "../props/NoisyProps.h"
 #include "../props/PropsFixture.h"
 #include "engine/audio/Audio.h"
-#include "game/props/Clock.h"
-#include "game/props/MobilePhone.h"
-#include "game/props/VacuumCleaner.h"
+#include "game/props/disturbances/Clock.h"
+#include "game/props/disturbances/MobilePhone.h"
+#include "game/props/disturbances/VacuumCleaner.h"
 
 namespace game::testing {
 namespace {
-
-constexpr const char* kClock = R"({ "name": "Clock", "position": [0.8, 0.1, 0.8],
-  "children": [ { "name": "Ring" } ],
-  "components": [ { "type": "BoxCollider", "size": [0.2, 0.2, 0.2] },
-                  { "type": "Clock", "canvas": { "ref": "Ring" } } ] })";
-constexpr const char* kPhone = R"({ "name": "Phone", "position": [0.8, 0.05, 0.8],
-  "children": [ { "name": "Ring" }, { "name": "Screen", "components": [ { "type": "MeshRenderer" } ] } ],
-  "components": [ { "type": "BoxCollider", "isTrigger": true, "size": [0.2, 0.1, 0.3] },
-                  { "type": "MobilePhone", "canvas": { "ref": "Ring" },
-                    "screen": { "ref": "Screen", "component": "MeshRenderer" } } ] })";
-constexpr const char* kCleaner = R"({ "name": "Cleaner", "position": [0.8, 0.2, 0.8], "children": [ { "name": "Noise" } ],
-  "components": [ { "type": "RigidBody", "isKinematic": true, "useGravity": false },
-                  { "type": "BoxCollider", "isTrigger": true, "size": [0.3, 0.4, 0.3] },
-                  { "type": "VacuumCleaner", "canvas": { "ref": "Noise" } } ] })";
 
 class NoisyPropSoundTest : public PropsFixture {
  protected:
@@ -46,8 +33,8 @@ class NoisyPropSoundTest : public PropsFixture {
         {"phone", kPhone, "ring", [](engine::SceneObject& o, Emoji& e) { o.GetComponent<MobilePhone>()->emoji = &e; },
          [hand](engine::SceneObject& o) { o.GetComponent<MobilePhone>()->OnTriggerEnter(*hand()); }},
         {"cleaner", kCleaner, "hum",
-         [](engine::SceneObject& o, Emoji& e) { o.GetComponent<VacuumCleaner>()->emoji = &e; },
-         [bone](engine::SceneObject& o) { o.GetComponent<VacuumCleaner>()->OnTriggerEnter(*bone()); }},
+         [](engine::SceneObject& o, Emoji& e) { o.GetComponentInChildren<VacuumCleaner>()->emoji = &e; },
+         [bone](engine::SceneObject& o) { o.GetComponentInChildren<VacuumCleaner>()->OnTriggerEnter(*bone()); }},
     };
   }
   bool Sounding(const char* sound) {
