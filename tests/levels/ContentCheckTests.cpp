@@ -118,6 +118,26 @@ TEST(ContentCheck, TriggerTheDragRayHitsOverABoneStartIsAWarning) {
 namespace game {
 namespace {
 
+TEST(ContentCheck, AnEmptyFolderHasNoContentAndFails) {
+  TempDir empty;
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(empty.Path(), out), 1);
+  EXPECT_NE(out.str().find(empty.Path().string() + ": no content here"), std::string::npos) << out.str();
+}
+
+TEST(ContentCheck, ADamagedFontIsNamed) {
+  TempDir content;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  std::filesystem::resize_file(content / "fonts/DejaVuSans.ttf", 1000);
+  std::ofstream(content / "fonts/empty.ttf").close();
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("fonts/DejaVuSans.ttf: table '"), std::string::npos) << text;
+  EXPECT_NE(text.find("fonts/empty.ttf: too short for a font (0 bytes)"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 2 errors"), std::string::npos) << text;
+}
+
 TEST(GameRuntime, MainSceneWithoutTheGameControllerIsRefusedWithAMessage) {
   TempDir content;
   TempDir data;
