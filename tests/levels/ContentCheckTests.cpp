@@ -138,6 +138,24 @@ TEST(ContentCheck, ADamagedFontIsNamed) {
   EXPECT_NE(text.find(" 2 errors"), std::string::npos) << text;
 }
 
+TEST(ContentCheck, AHugeOrDeepLevelIsNamedWithoutBuildingIt) {
+  TempDir content;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  // Made here: a level of brackets (the shape that took gigabytes to hold
+  // as a tree) and one past the byte limit.
+  std::ofstream(content / "levels/deep.json") << std::string(500000, '[') << std::string(500000, ']');
+  std::ofstream(content / "levels/huge.json") << "[" << std::string(5 * 1024 * 1024, ' ') << "]";
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("levels/deep.json: too deep for a content file: arrays and objects nest deeper than 128\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("levels/huge.json: too big for a content file: 5.0 MiB, over the limit of 4 MiB\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST(GameRuntime, MainSceneWithoutTheGameControllerIsRefusedWithAMessage) {
   TempDir content;
   TempDir data;
