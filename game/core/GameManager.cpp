@@ -261,14 +261,25 @@ void GameManager::PrepareScene() {
     }
   }
   engine::Assets* assets = GetScene().GetAssets();
+  engine::BuildReport report;
+  engine::SceneObject* created = nullptr;
   if (level && level->levelPrefab && assets) {
-    engine::SceneObject& created = engine::Instantiate(GetScene(), *assets, *level->levelPrefab);
+    created = &engine::Instantiate(GetScene(), *assets, *level->levelPrefab, nullptr, &report);
+    for (const std::string& e : report.errors) engine::Log::Warning(e);
+  }
+  if (created && !report.refused) {
     // The instance is named after its template: the template root's own name.
     // A root "name" that is not a string is a content fault `check` reports;
     // the builder has already named the copy "Object" for it.
     const nlohmann::json& root = level->levelPrefab->root;
-    if (const auto name = root.find("name"); name != root.end() && name->is_string()) created.SetName(name->get<std::string>());
-    currentScenePrefab = &created;
+    if (const auto name = root.find("name"); name != root.end() && name->is_string()) created->SetName(name->get<std::string>());
+    currentScenePrefab = created;
+  } else if (created) {
+    // Played, its bodies would turn the world to NaN: the copy was destroyed
+    // unwoken, and the game goes on without a level, as with none to play.
+    engine::Log::Warning("Level " + std::to_string(currentLevelIndex + 1) + " (" + level->levelPrefab.Path() +
+                         ") is not played: its content holds values the physics cannot run with");
+    currentScenePrefab = nullptr;
   } else {
     engine::Log::Warning("No level to play at index " + std::to_string(currentLevelIndex) +
                          ": the catalogue has no levels");

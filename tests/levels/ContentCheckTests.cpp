@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -154,6 +155,41 @@ TEST(ContentCheck, AHugeOrDeepLevelIsNamedWithoutBuildingIt) {
   EXPECT_NE(text.find("levels/huge.json: too big for a content file: 5.0 MiB, over the limit of 4 MiB\n"),
             std::string::npos)
       << text;
+}
+
+TEST(ContentCheck, AFlatCharacterIsNamedAndItsLevelIsNotPlayed) {
+  TempDir content;
+  TempDir data;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  std::string level;
+  {
+    std::ifstream in(content / "levels/teddy.json");
+    level.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string nested = "\"template\": \"templates/sleeper.json\",";
+  const size_t at = level.find(nested);
+  ASSERT_NE(at, std::string::npos);
+  level.insert(at + nested.size(), " \"scale\": [1, 0, 1],");
+  std::ofstream(content / "levels/teddy.json") << level;
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1);
+  EXPECT_NE(out.str().find("levels/teddy.json: Level 1/Character/Hips: RigidBody.scale: the object's scale in the world"),
+            std::string::npos)
+      << out.str();
+
+  engine::LogCapture log;
+  GameOptions options;
+  options.contentDir = content.Path();
+  options.dataDir = data.Path();
+  std::string error;
+  auto runtime = GameRuntime::Create(std::move(options), error);
+  ASSERT_NE(runtime, nullptr) << error;
+  for (int i = 0; i < 120; ++i) runtime->Frame(1.0f / 60.0f);
+  EXPECT_EQ(log.CountStartingWith("Level 1 (levels/teddy.json) is not played: its content holds values the physics "
+                                  "cannot run with"),
+            1);
+  EXPECT_EQ(runtime->Scene().Find("Level 1"), nullptr) << "refused, not played as NaN";
+  for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("nan"), std::string::npos) << line;
 }
 
 TEST(GameRuntime, MainSceneWithoutTheGameControllerIsRefusedWithAMessage) {
