@@ -87,7 +87,7 @@ constexpr uint64_t kMaxGlyphPoints = 1 << 18;
 
 class FontChecker {
  public:
-  explicit FontChecker(const std::vector<uint8_t>& ttf) : f_(ttf) {}
+  explicit FontChecker(const std::vector<uint8_t>& ttf) : bytes_(ttf), f_(ttf) {}
 
   bool Run(std::string& error) {
     if (!Directory() || !Header() || !CharacterMap()) {
@@ -111,6 +111,10 @@ class FontChecker {
         error = why_;
         return false;
       }
+    }
+    if (!InsideBoxes(glyphs)) {
+      error = why_;
+      return false;
     }
     return true;
   }
@@ -403,6 +407,32 @@ class FontChecker {
     return true;
   }
 
+  /// stb sizes each glyph's bitmap from the box in its header and its
+  /// rasterizer assumes the outline stays inside (a point outside makes it
+  /// assert or write outside the bitmap). Read safely now that the tables
+  /// are known sound, the outlines as stb builds them must keep to their boxes.
+  bool InsideBoxes(const std::vector<uint32_t>& glyphs) {
+    stbtt_fontinfo info{};
+    if (!stbtt_InitFont(&info, const_cast<unsigned char*>(bytes_.data()), 0)) return Fail("not a TrueType font");
+    for (uint32_t glyph : glyphs) {
+      const int g = static_cast<int>(glyph);
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      if (!stbtt_GetGlyphBox(&info, g, &x0, &y0, &x1, &y1)) continue;  // no outline
+      stbtt_vertex* vertices = nullptr;
+      const int count = stbtt_GetGlyphShape(&info, g, &vertices);
+      bool inside = true;
+      const auto in = [&](int x, int y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+      for (int i = 0; i < count && inside; ++i) {
+        const stbtt_vertex& v = vertices[i];
+        inside = in(v.x, v.y) && (v.type != STBTT_vcurve || in(v.cx, v.cy));
+      }
+      stbtt_FreeShape(&info, vertices);
+      if (!inside) return Fail("glyph " + std::to_string(glyph) + ": its outline leaves its bounding box");
+    }
+    return true;
+  }
+
+  const std::vector<uint8_t>& bytes_;
   FontBytes f_;
   Table cmap_, head_, hhea_, hmtx_, loca_, glyf_, maxp_, kern_, gpos_;
   std::pair<const char*, Table*> tables_[9] = {{"cmap", &cmap_}, {"head", &head_}, {"hhea", &hhea_},

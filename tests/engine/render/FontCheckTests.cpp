@@ -124,6 +124,14 @@ TEST(FontCheck, EveryDamagedVariantOfTheShippedFontIsRefusedWithAMessage) {
          Put16(b, at + 10 + 2 * (contours - 1), 0xFFF0);  // the last contour's last point
        },
        "its points run past its end"},
+      // The rasterizer sizes the glyph's bitmap from this box and asserts
+      // (or writes outside the bitmap) when the outline leaves it.
+      {"an outline outside its box",
+       [](Bytes& b) {
+         const size_t at = GlyphStart(b, GlyphOf(b, 'A'));
+         Put16(b, at + 6, U16(b, at + 2));  // xMax = xMin
+       },
+       "its outline leaves its bounding box"},
       {"a composite glyph that contains itself",
        [](Bytes& b) {
          const int glyph = GlyphOf(b, 0xC0);  // À: A and a grave accent
