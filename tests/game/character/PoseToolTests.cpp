@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
 #include <sstream>
 
 #include "../../engine/platform/TempDir.h"
@@ -35,6 +37,19 @@ TEST(PoseTool, SaysWhatIsWrong) {
   err.str("");
   EXPECT_EQ(WritePose(RAGNAP_SOURCE_DIR "/content", "templates/bubble.json", (out / "p.json").string(), 0.0f, err), 1);
   EXPECT_EQ(err.str(), "pose: templates/bubble.json: no character (no PoseDataCreator or PoseHandler) in the level\n");
+}
+
+TEST(PoseTool, ASettleTimeOutOfRangeIsRefusedAtOnce) {
+  engine::Log::SetConsole(false);
+  TempDir out;
+  for (const float settle : {1e9f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                             -5.0f, 60.5f}) {
+    SCOPED_TRACE(settle);
+    std::ostringstream err;
+    EXPECT_EQ(WritePose(RAGNAP_SOURCE_DIR "/content", "levels/futon.json", (out / "p.json").string(), settle, err), 2);
+    EXPECT_EQ(err.str().rfind("pose: --settle: expected seconds from 0 to 60, not ", 0), 0u) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(out / "p.json"));
+  }
 }
 
 }  // namespace
