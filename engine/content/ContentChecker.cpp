@@ -167,7 +167,11 @@ void ContentChecker::Walk(const std::filesystem::path& root, std::vector<std::st
         }
         continue;
       }
-      if (!std::filesystem::is_regular_file(status)) continue;
+      if (!std::filesystem::is_regular_file(status)) {
+        // A FIFO or a device where the game reads a file: it refuses it, so say so here.
+        if (KindOf(relative)) problems.push_back(relative + ": cannot be read: not a regular file");
+        continue;
+      }
       paths.push_back(relative);
     }
     if (ec) problems.push_back(folderName + ": cannot list the folder: " + ec.message());

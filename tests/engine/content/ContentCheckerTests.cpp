@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -200,6 +201,8 @@ TEST(ContentChecker, AnEntryThatCannotBeReadIsReportedAndTheWalkGoesOn) {
   fs::create_symlink("loop.json", f.content / "levels/loop.json");
   fs::create_symlink(f.dir / "nowhere.json", f.content / "levels/gone.json");
   fs::create_symlink("self", f.content / "self");
+  // A FIFO where a level should be: the game refuses to open it (it would block).
+  ASSERT_EQ(::mkfifo((f.content / "levels/pipe.json").c_str(), 0600), 0);
   const ContentChecker::Result result = ContentChecker().Run(f.content);
   EXPECT_TRUE(Contains(result.errors, "levels/loop.json: cannot be read: " +
                                           std::make_error_code(std::errc::too_many_symbolic_link_levels).message()))
@@ -207,7 +210,8 @@ TEST(ContentChecker, AnEntryThatCannotBeReadIsReportedAndTheWalkGoesOn) {
   EXPECT_TRUE(Contains(result.errors, "levels/gone.json: cannot be read: a link to nothing"));
   EXPECT_TRUE(Contains(result.errors, "self: cannot be read: " +
                                           std::make_error_code(std::errc::too_many_symbolic_link_levels).message()));
-  EXPECT_EQ(result.errors.size(), 3u) << ::testing::PrintToString(result.errors);
+  EXPECT_TRUE(Contains(result.errors, "levels/pipe.json: cannot be read: not a regular file"));
+  EXPECT_EQ(result.errors.size(), 4u) << ::testing::PrintToString(result.errors);
   EXPECT_EQ(result.filesChecked, 1) << "the sound level is still checked";
 }
 
