@@ -178,6 +178,14 @@ std::shared_ptr<T> AssetLoader<T>::Load(Assets& assets, const std::string& path,
   ReadContext context(assets, path);
   context.objectPath = std::string(T::kAssetKind);
   ReadFields(json, *asset, context);
+  // An asset may refuse values it cannot be used with, as components do
+  // (a type naming a ValueProblem has a CheckValues, as Component::
+  // CheckValues): a pose that puts a bone at 1e38, say.
+  if constexpr (requires { typename T::ValueProblem; }) {
+    std::vector<typename T::ValueProblem> problems;
+    asset->CheckValues(problems);
+    for (const auto& problem : problems) context.Error(problem.field, problem.reason);
+  }
   if (!context.errors.empty()) {
     error = context.errors.front();
     for (size_t i = 1; i < context.errors.size(); ++i) error += "\n" + context.errors[i];

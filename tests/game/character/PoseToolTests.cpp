@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <sstream>
 
@@ -50,6 +51,21 @@ TEST(PoseTool, ASettleTimeOutOfRangeIsRefusedAtOnce) {
     EXPECT_EQ(err.str().rfind("pose: --settle: expected seconds from 0 to 60, not ", 0), 0u) << err.str();
     EXPECT_FALSE(std::filesystem::exists(out / "p.json"));
   }
+}
+
+TEST(PoseData, APoseThePhysicsCannotHoldIsAnErrorNamingTheBone) {
+  TempDir content;
+  std::filesystem::create_directories(content / "poses");
+  std::ofstream(content / "poses/far.json")
+      << R"({ "data": [ { "jointName": "Hips", "jointPosition": [0, 0.3, 0] },
+                        { "jointName": "Spine", "jointPosition": [1e38, 0, 0] },
+                        { "jointName": "Head", "jointEulerAngles": [0, -3e5, 0] } ] })";
+  engine::Assets assets(content.Path());
+  std::string error;
+  EXPECT_EQ(assets.Load<PoseData>("poses/far.json", error), nullptr);
+  EXPECT_EQ(error,
+            "poses/far.json: PoseData: data[1].jointPosition: each must be within +-100000, got [1e+38, 0, 0]\n"
+            "poses/far.json: PoseData: data[2].jointEulerAngles: each must be within +-100000, got [0, -300000, 0]");
 }
 
 }  // namespace
