@@ -1,6 +1,7 @@
 #include "engine/render/FontAtlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -84,6 +85,9 @@ struct Table {
 constexpr int kMaxComponentDepth = 8;
 // Points one baked glyph may expand to (stb allocates its outline at once).
 constexpr uint64_t kMaxGlyphPoints = 1 << 18;
+// A placed component's points go back into shorts; keep clear of their end
+// so float rounding cannot push one past it.
+constexpr float kMaxPlacedCoordinate = 32000.0f;
 
 class FontChecker {
  public:
@@ -107,7 +111,8 @@ class FontChecker {
     }
     for (uint32_t glyph : glyphs) {
       uint64_t points = 0;
-      if (!Metrics(glyph) || !Outline(glyph, 0, points)) {
+      float extent = 0.0f;
+      if (!Metrics(glyph) || !Outline(glyph, 0, points, extent)) {
         error = why_;
         return false;
       }
@@ -316,12 +321,15 @@ class FontChecker {
     return true;
   }
 
-  /// Walks the outline as stb_truetype will, counting its points.
-  bool Outline(uint32_t glyph, int depth, uint64_t& points) {
+  /// Walks the outline as stb_truetype will, counting its points and
+  /// finding the largest coordinate it will hold (`extent`, either axis).
+  bool Outline(uint32_t glyph, int depth, uint64_t& points, float& extent) {
     if (depth > kMaxComponentDepth) return Fail("glyph components nest too deep (or contain themselves)");
+    extent = 0.0f;
     if (glyph >= glyphCount_) return true;  // stb draws such a component as nothing
     if (auto known = counted_.find(glyph); known != counted_.end()) {
-      points += known->second;
+      points += known->second.points;
+      extent = known->second.extent;
       return true;
     }
     uint64_t begin = 0, end = 0;
@@ -377,6 +385,24 @@ class FontChecker {
           yBytes += (flag & 4) ? 1 : (flag & 32) ? 0 : 2;
         }
         if (!inside(at, xBytes + yBytes)) return Fail(which + ": its points run past its end");
+        // The coordinates as stb decodes them (deltas summed, kept as shorts).
+        for (const int axis : {0, 1}) {
+          const uint32_t byteFlag = axis == 0 ? 2 : 4, sameFlag = axis == 0 ? 16 : 32;
+          int32_t value = 0;
+          for (uint32_t i = 0; i < count; ++i) {
+            uint32_t byte = 0;
+            int32_t word = 0;
+            if (flags[i] & byteFlag) {
+              f_.U8(at++, byte);
+              value += (flags[i] & sameFlag) ? static_cast<int32_t>(byte) : -static_cast<int32_t>(byte);
+            } else if (!(flags[i] & sameFlag)) {
+              f_.S16(at, word);
+              at += 2;
+              value += word;
+            }
+            extent = std::max(extent, std::fabs(static_cast<float>(static_cast<int16_t>(value))));
+          }
+        }
         // stb looks one point past a contour that starts off the curve: the
         // last contour may not be one such point alone.
         if (lastStart == count - 1 && !(flags[lastStart] & 1)) {
@@ -393,16 +419,56 @@ class FontChecker {
           at += 4;
           // Components placed by matching points are not drawn by stb (it asserts on them).
           if (!(flags & 2)) return Fail(which + ": a component placed by matching points");
-          at += (flags & 1) ? 4 : 2;
-          at += (flags & 8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
+          // The placement as stb reads it: an offset, then a 2x2 matrix in 2.14 fixed point.
+          float mtx[6] = {1, 0, 0, 1, 0, 0};
+          const auto s16 = [&](uint64_t from) {
+            int32_t v = 0;
+            f_.S16(from, v);
+            return v;
+          };
+          const auto s8 = [&](uint64_t from) {
+            uint32_t v = 0;
+            f_.U8(from, v);
+            return static_cast<int32_t>(static_cast<int8_t>(v));
+          };
+          if (flags & 1) {
+            mtx[4] = static_cast<float>(s16(at));
+            mtx[5] = static_cast<float>(s16(at + 2));
+            at += 4;
+          } else {
+            mtx[4] = static_cast<float>(s8(at));
+            mtx[5] = static_cast<float>(s8(at + 1));
+            at += 2;
+          }
+          if (flags & 8) {
+            mtx[0] = mtx[3] = static_cast<float>(s16(at)) / 16384.0f;
+            at += 2;
+          } else if (flags & 0x40) {
+            mtx[0] = static_cast<float>(s16(at)) / 16384.0f;
+            mtx[3] = static_cast<float>(s16(at + 2)) / 16384.0f;
+            at += 4;
+          } else if (flags & 0x80) {
+            for (int k = 0; k < 4; ++k) mtx[k] = static_cast<float>(s16(at + 2 * k)) / 16384.0f;
+            at += 8;
+          }
           if (at > end) return Fail(which + ": its components run past its end");
-          if (!Outline(component, depth + 1, own)) return false;
+          float inner = 0.0f;
+          if (!Outline(component, depth + 1, own, inner)) return false;
+          // stb turns each placed point back into a short: it must fit one.
+          const float m = std::sqrt(mtx[0] * mtx[0] + mtx[1] * mtx[1]);
+          const float n = std::sqrt(mtx[2] * mtx[2] + mtx[3] * mtx[3]);
+          const float x = m * ((std::fabs(mtx[0]) + std::fabs(mtx[2])) * inner + std::fabs(mtx[4]));
+          const float y = n * ((std::fabs(mtx[1]) + std::fabs(mtx[3])) * inner + std::fabs(mtx[5]));
+          if (!(x <= kMaxPlacedCoordinate && y <= kMaxPlacedCoordinate)) {
+            return Fail(which + ": a component is placed beyond the coordinates a glyph can hold");
+          }
+          extent = std::max({extent, x, y});
           more = (flags & 0x20) != 0;
         }
       }
     }
     if (own > kMaxGlyphPoints) return Fail(which + ": more than " + std::to_string(kMaxGlyphPoints) + " points");
-    counted_[glyph] = own;
+    counted_[glyph] = {own, extent};
     points += own;
     return true;
   }
@@ -440,7 +506,11 @@ class FontChecker {
                                                {"maxp", &maxp_}, {"kern", &kern_}, {"GPOS", &gpos_}};
   uint32_t locFormat_ = 0, glyphCount_ = 0, longMetrics_ = 0, mapFormat_ = 0;
   uint64_t map_ = 0;
-  std::map<uint32_t, uint64_t> counted_;
+  struct Counted {
+    uint64_t points;
+    float extent;
+  };
+  std::map<uint32_t, Counted> counted_;
   std::string why_;
 };
 

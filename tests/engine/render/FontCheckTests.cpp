@@ -132,6 +132,15 @@ TEST(FontCheck, EveryDamagedVariantOfTheShippedFontIsRefusedWithAMessage) {
          Put16(b, at + 6, U16(b, at + 2));  // xMax = xMin
        },
        "its outline leaves its bounding box"},
+      // stb puts a component's points back into shorts: placed past their
+      // range, the conversion is undefined.
+      {"a component placed past the coordinates a glyph holds",
+       [](Bytes& b) {
+         const size_t at = GlyphStart(b, GlyphOf(b, 0xC0));
+         Put16(b, at + 10, U16(b, at + 10) | 1);  // its offsets as words, the first of them the largest
+         Put16(b, at + 14, 0x7FFF);
+       },
+       "a component is placed beyond the coordinates a glyph can hold"},
       {"a composite glyph that contains itself",
        [](Bytes& b) {
          const int glyph = GlyphOf(b, 0xC0);  // À: A and a grave accent
@@ -158,7 +167,8 @@ TEST(FontCheck, TheShippedFontPasses) {
   EXPECT_TRUE(engine::FontAtlas::Check(ShippedFont(), error)) << error;
   // The composite case above relies on À being built from components.
   const Bytes font = ShippedFont();
-  EXPECT_LT(static_cast<int16_t>(U16(font, GlyphStart(font, GlyphOf(font, 0xC0)))), 0);
+  const size_t composite = GlyphStart(font, GlyphOf(font, 0xC0));
+  EXPECT_LT(static_cast<int16_t>(U16(font, composite)), 0);
 }
 
 TEST(FontCheck, AnEmptyFontFileIsAMessageNamingIt) {
