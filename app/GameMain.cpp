@@ -208,9 +208,16 @@ int SDL_main(int argc, char* argv[]) {
   float settle = 0.0f;
   pose->add_option("template", poseLevel, "level template, relative to the content folder")->required();
   pose->add_option("--out", poseOut, "pose file to write")->required();
-  pose->add_option("--settle", settle, "seconds to let the character fall and settle first (0: as placed)");
+  pose->add_option("--settle", settle, "seconds to let the character fall and settle first (0: as placed; at most 60)");
 
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // CLI11 prints the message (or the help); its own codes (105, 106, ...)
+    // are not ours: asking for help is a success, anything else a usage
+    // error, as for a malformed script.
+    return cli.exit(e) == static_cast<int>(CLI::ExitCodes::Success) ? 0 : 2;
+  }
   engine::Log::SetConsole(!headless || trace.empty());
 
   if (*check && !checkDir.empty()) return game::CheckContent(checkDir, std::cout);

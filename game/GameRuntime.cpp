@@ -105,7 +105,13 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
     error = "main scene: " + loadError;
     return nullptr;
   }
-  r.main_ = &engine::Instantiate(r.scene_, r.assets_, *mainScene);
+  engine::BuildReport mainReport;
+  r.main_ = &engine::Instantiate(r.scene_, r.assets_, *mainScene, nullptr, &mainReport);
+  for (const std::string& e : mainReport.errors) engine::Log::Warning(e);
+  if (mainReport.refused) {
+    error = "main scene: " + mainReport.errors.back();
+    return nullptr;
+  }
   // Everything else reaches these through their instances; a main scene
   // without them cannot run, so say so instead of failing on the first frame.
   GameManager* game = r.scene_.FindObjectOfType<GameManager>();

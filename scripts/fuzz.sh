@@ -3,7 +3,7 @@
 # Usage: scripts/fuzz.sh [target|all] [seconds]      (all, 60 s each by default)
 #   FUZZ_JOBS=N   parallel workers per target (default 1)
 #   FUZZ_RUNS=N   stop after N executions instead of after the time
-# Targets: fuzz_template fuzz_content_check fuzz_remote_config fuzz_settings fuzz_script.
+# Targets: fuzz_template fuzz_content_check fuzz_remote_config fuzz_settings fuzz_script fuzz_font.
 # Seeds come from tests/fuzz/corpus/<target>/ (read only); what the run finds
 # goes to build/fuzz/corpus/<target>/. A crash stops the run with exit code 1
 # and leaves the input as build/fuzz/findings/<target>/crash-*: shrink it
@@ -20,7 +20,7 @@ scripts/deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${RAGNAP_BUILD_JOBS:-6}"
 
-all=(fuzz_template fuzz_content_check fuzz_remote_config fuzz_settings fuzz_script)
+all=(fuzz_template fuzz_content_check fuzz_remote_config fuzz_settings fuzz_script fuzz_font)
 if [ "$target" = all ]; then targets=("${all[@]}"); else targets=("$target"); fi
 
 status=0

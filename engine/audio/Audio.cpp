@@ -143,7 +143,7 @@ bool Audio::Ready(std::string_view name) {
   bool ok = true;
   if (device_) {
     std::vector<uint8_t> bytes;
-    ok = FileSystem::ReadBytes(path, bytes, error) && device_->Load(name, bytes, error);
+    ok = FileSystem::ReadBytes(path, bytes, error, FileSystem::kContentFileBytes) && device_->Load(name, bytes, error);
     if (!ok && error.empty()) error = path.string() + ": not a sound";
   } else {
     // Nothing is decoded without a device, but a sound the content lacks is

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/content/FieldVisitor.h"
+#include "engine/platform/FileSystem.h"
 
 namespace engine {
 
@@ -32,6 +33,22 @@ struct AssetLoader {
   static std::shared_ptr<T> Load(Assets& assets, const std::string& path, std::string& error);
 };
 
+/// How much a content file may hold, checked before it is parsed or decoded
+/// so that a huge or hostile file is an error naming it, not gigabytes of
+/// memory. Each is far above anything the game ships (in brackets).
+struct ContentLimits {
+  /// A JSON file's bytes (main.json, 57 KiB).
+  uint64_t jsonBytes = FileSystem::kContentJsonBytes;
+  /// How deep JSON arrays and objects nest (16); checked while parsing, so
+  /// a file of brackets never becomes a tree.
+  int jsonDepth = 128;
+  /// Any other file's bytes: fonts, images, shaders, sounds (the font, 742 KiB).
+  uint64_t fileBytes = FileSystem::kContentFileBytes;
+  /// An image's width and height in pixels, read from its header before it
+  /// is decoded (128).
+  int imageSide = 4096;
+};
+
 /// Content files by path relative to the content folder, loaded once and
 /// shared read-only. Paths may not leave the content folder.
 class Assets {
@@ -39,6 +56,9 @@ class Assets {
   explicit Assets(std::filesystem::path root) : root_(std::move(root)) {}
 
   const std::filesystem::path& Root() const { return root_; }
+  const ContentLimits& Limits() const { return limits_; }
+  /// Other limits (the tests lower them to show a file past one).
+  void SetLimits(const ContentLimits& limits) { limits_ = limits; }
 
   /// Null with `error` set ("file: reason") when the file is missing or bad.
   template <class T>
@@ -83,10 +103,13 @@ class Assets {
   /// The file's full path, or empty with `error` set when `path` is absolute,
   /// climbs out with "..", or names no file.
   std::filesystem::path Resolve(const std::string& path, std::string& error) const;
-  /// Reads and parses a JSON file; null json with `error` set on failure.
+  /// Reads and parses a JSON file; null json with `error` set on failure,
+  /// also when it holds more than Limits().jsonBytes or nests deeper than
+  /// Limits().jsonDepth.
   [[nodiscard]] bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error) const;
   /// A content file's bytes or text, through the platform's file layer (the
-  /// only way content is read, so it reads the same from an APK).
+  /// only way content is read, so it reads the same from an APK); at most
+  /// Limits().fileBytes.
   [[nodiscard]] bool ReadBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error) const;
   [[nodiscard]] bool ReadText(const std::string& path, std::string& out, std::string& error) const;
 
@@ -124,6 +147,7 @@ class Assets {
  private:
   using Key = std::pair<std::type_index, std::string>;
   std::filesystem::path root_;
+  ContentLimits limits_;
   std::map<Key, std::shared_ptr<void>> cache_;
   std::vector<Key> kept_;  // cached assets with a GPU copy (HoldsGpuCopy)
   std::vector<Key> loading_;  // the loads in progress, innermost last
@@ -185,6 +209,14 @@ std::shared_ptr<T> AssetLoader<T>::Load(Assets& assets, const std::string& path,
   ReadContext context(assets, path);
   context.objectPath = std::string(T::kAssetKind);
   ReadFields(json, *asset, context);
+  // An asset may refuse values it cannot be used with, as components do
+  // (a type naming a ValueProblem has a CheckValues, as Component::
+  // CheckValues): a pose that puts a bone at 1e38, say.
+  if constexpr (requires { typename T::ValueProblem; }) {
+    std::vector<typename T::ValueProblem> problems;
+    asset->CheckValues(problems);
+    for (const auto& problem : problems) context.Error(problem.field, problem.reason);
+  }
   if (!context.errors.empty()) {
     error = context.errors.front();
     for (size_t i = 1; i < context.errors.size(); ++i) error += "\n" + context.errors[i];

@@ -101,6 +101,102 @@ void ContentChecker::CheckLevel(Assets& assets, const std::string& path, std::ve
   errors.insert(errors.end(), checked->missing.begin(), checked->missing.end());
 }
 
+namespace {
+
+/// The entry's kind, following a link as the game's reads do; false with
+/// `reason` set when the entry (or what it links to) cannot be looked at.
+bool StatusOf(const std::filesystem::directory_entry& entry, std::filesystem::file_status& status,
+              std::string& reason) {
+  std::error_code ec;
+  status = entry.status(ec);
+  // Listed, so the entry was there: missing now, it is a link to nothing
+  // (or went away while listed, as /proc's do).
+  if (ec == std::errc::no_such_file_or_directory || (!ec && !std::filesystem::exists(status))) {
+    reason = "a link to nothing";
+    return false;
+  }
+  if (ec) {
+    reason = ec.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ContentChecker::Walk(const std::filesystem::path& root, std::vector<std::string>& paths, Result& result) const {
+  // Every call here is the non-throwing kind: a folder that may not be
+  // entered, an entry that vanishes while listed (/proc) or a link into a
+  // folder that may not be read is reported against its own name, and the
+  // walk goes on with the rest.
+  std::vector<std::string> problems, notes;
+  std::error_code ec;
+  const std::filesystem::path rootReal = std::filesystem::weakly_canonical(root, ec);
+  std::set<std::filesystem::path> entered;  // real folders, so a link back up is walked once
+  std::vector<std::filesystem::path> pending{root};
+  while (!pending.empty()) {
+    const std::filesystem::path folder = std::move(pending.back());
+    pending.pop_back();
+    const std::string folderName = folder == root ? root.string() : folder.lexically_relative(root).generic_string();
+    const std::filesystem::path real = std::filesystem::weakly_canonical(folder, ec);
+    if (!ec && !entered.insert(real).second) continue;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) {
+      problems.push_back(folderName + ": cannot list the folder: " + ec.message());
+      continue;
+    }
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+      const std::filesystem::directory_entry& entry = *it;
+      const std::string name = entry.path().filename().string();
+      if (!name.empty() && name[0] == '.') continue;  // editor and VCS files
+      // The iterator's paths are root/..., so the relative name is lexical:
+      // a link is checked under its own name (the one the game reads it
+      // by), not its target's.
+      const std::string relative = entry.path().lexically_relative(root).generic_string();
+      std::filesystem::file_status status;
+      std::string reason;
+      if (!StatusOf(entry, status, reason)) {
+        problems.push_back(relative + ": cannot be read: " + reason);
+        continue;
+      }
+      std::error_code linkError;
+      if (entry.is_symlink(linkError)) {
+        // Links are followed, by the game and here (a build tree links its
+        // content folder; a test folder links the shipped files): say where
+        // one leads out of the folder, since a package copies only the folder.
+        const std::filesystem::path target = std::filesystem::weakly_canonical(entry.path(), linkError);
+        if (!linkError && !rootReal.empty()) {
+          const auto inside = target.lexically_relative(rootReal);
+          if (inside.empty() || *inside.begin() == "..") {
+            notes.push_back(relative + ": a link leading outside the content folder, to " + target.string() +
+                                   ": followed");
+          }
+        }
+      }
+      if (std::filesystem::is_directory(status)) {
+        // "remote_config.json/" or "levels/x.json/": the game would find no file there.
+        if (KindOf(relative)) {
+          problems.push_back(relative + ": a folder where a file is expected");
+        } else {
+          pending.push_back(entry.path());
+        }
+        continue;
+      }
+      if (!std::filesystem::is_regular_file(status)) {
+        // A FIFO or a device where the game reads a file: it refuses it, so say so here.
+        if (KindOf(relative)) problems.push_back(relative + ": cannot be read: not a regular file");
+        continue;
+      }
+      paths.push_back(relative);
+    }
+    if (ec) problems.push_back(folderName + ": cannot list the folder: " + ec.message());
+  }
+  // Listing order is the file system's: report in path order, as the checks are.
+  std::sort(problems.begin(), problems.end());
+  std::sort(notes.begin(), notes.end());
+  result.errors.insert(result.errors.end(), problems.begin(), problems.end());
+  result.notes.insert(result.notes.end(), notes.begin(), notes.end());
+}
 ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) const {
   Result result;
   std::error_code ec;
@@ -109,29 +205,7 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
     return result;
   }
   std::vector<std::string> paths;
-  for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!name.empty() && name[0] == '.') {  // editor and VCS files
-      if (it->is_directory()) it.disable_recursion_pending();
-      continue;
-    }
-    // The iterator's paths are root/..., so the relative name is lexical: no
-    // file system call per entry, and a link is checked under its own name
-    // (the one the game reads it by), not its target's.
-    const std::string relative = it->path().lexically_relative(root).generic_string();
-    if (it->is_directory()) {
-      // "remote_config.json/" or "levels/x.json/": the game would find no file there.
-      if (KindOf(relative)) {
-        result.errors.push_back(relative + ": a folder where a file is expected");
-        it.disable_recursion_pending();
-      }
-      continue;
-    }
-    if (!it->is_regular_file()) continue;
-    paths.push_back(relative);
-  }
-  if (ec) result.errors.push_back(root.string() + ": cannot list the folder: " + ec.message());
+  Walk(root, paths, result);
   std::sort(paths.begin(), paths.end());
 
   Assets assets(root);
@@ -173,6 +247,11 @@ ContentChecker::Result ContentChecker::Run(const std::filesystem::path& root) co
   }
   // A fault in a shared template shows up in every file that includes it,
   // under the template's own name: report it once, where it was first met.
+  if (result.filesChecked == 0 && result.errors.empty()) {
+    // Nothing claimed means nothing was looked at: passing would say a
+    // mistyped or empty folder is sound content.
+    result.errors.push_back(root.string() + ": no content here: no file that a check knows (main.json, levels/...)");
+  }
   std::set<std::string> seen;
   std::erase_if(result.errors, [&](const std::string& e) { return !seen.insert(e).second; });
   return result;

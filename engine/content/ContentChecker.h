@@ -23,7 +23,12 @@ namespace engine {
 /// template that several files include is listed where first met). A `.json` file that no
 /// kind claims is a warning, not an error (a stray file does not break the
 /// game, but is usually a typo in a folder name); other files that no kind
-/// claims (sprites, shaders, fonts) are not looked at.
+/// claims (sprites, shaders) are not looked at. An entry that cannot be read
+/// (a folder that may not be entered, a link into one, a broken link) is an
+/// error under its own name and the walk goes on. Links are followed, out of
+/// the folder too, as the game follows them; each one that leads out is
+/// listed in `notes`. A folder where no file is checked fails: there is no
+/// content there.
 class ContentChecker {
  public:
   /// Checks one file; appends one message per fault.
@@ -34,6 +39,9 @@ class ContentChecker {
   struct Result {
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
+    /// What the check did that the author may not expect: links it followed
+    /// out of the folder.
+    std::vector<std::string> notes;
     /// Files some kind claimed and checked.
     int filesChecked = 0;
     /// Checks and rules that threw (each is also reported, as "check failed").
@@ -79,6 +87,8 @@ class ContentChecker {
     FileCheck check;
   };
   const Kind* KindOf(const std::string& path) const;
+  /// The files under `root`, relative to it; unreadable entries become errors.
+  void Walk(const std::filesystem::path& root, std::vector<std::string>& paths, Result& result) const;
 
   std::vector<Kind> kinds_;
   std::vector<Rule> rules_;

@@ -7,6 +7,7 @@
 #include "engine/content/Assets.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/ValueLimits.h"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ const char* TypeOf(const json& v) {
 bool ReadFloats(const json& v, float* out, size_t count, bool allowShort = false) {
   if (!v.is_array() || v.size() > count || (!allowShort && v.size() != count)) return false;
   for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
+    if (!v[i].is_number() || !ValueLimits::FiniteAsFloat(v[i].get<double>())) return false;
     out[i] = v[i].get<float>();
   }
   return true;
@@ -86,9 +87,10 @@ class Reader final : public FieldVisitor {
   }
   void Visit(const char* name, float& v) override {
     if (const json* j = Find(name)) {
-      if (j->is_number() && std::isfinite(j->get<double>())) v = j->get<float>();
+      if (j->is_number() && ValueLimits::FiniteAsFloat(j->get<double>())) v = j->get<float>();
       else if (j->is_string() && (j->get<std::string>() == "Infinity" || j->get<std::string>() == "inf"))
         v = std::numeric_limits<float>::infinity();
+      else if (j->is_number()) Wrong(name, *j, "a number a float can hold (or \"Infinity\")");
       else Wrong(name, *j, "a number (or \"Infinity\")");
     }
   }
@@ -228,6 +230,9 @@ class Reader final : public FieldVisitor {
     if (const json* j = Find(name)) {
       float tmp[4];
       if (ReadFloats(*j, tmp, n)) std::copy(tmp, tmp + n, out);
+      else if (j->is_array() && j->size() == n &&
+               std::all_of(j->begin(), j->end(), [](const json& x) { return x.is_number(); }))
+        Wrong(name, *j, "a list of " + std::to_string(n) + " numbers a float can hold (" + j->dump() + " has one past)");
       else Wrong(name, *j, "a list of " + std::to_string(n) + " numbers");
     }
   }

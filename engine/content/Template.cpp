@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <unordered_map>
 #include <variant>
 
@@ -9,6 +10,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ValueLimits.h"
 
 namespace engine {
 
@@ -217,22 +219,36 @@ class Builder {
     }
     if (node.contains("name") && !node["name"].is_string()) context_.Error("name", "expected a string");
     Transform& t = object.GetTransform();
-    auto vec3 = [&](const char* key, glm::vec3& out) {
+    // Each axis within +-`max`: a float's infinity, or a value no level
+    // comes near, would reach the physics as NaN.
+    const auto usable = [](const json& x, float max) {
+      return x.is_number() && ValueLimits::FiniteAsFloat(x.get<double>()) && std::fabs(x.get<double>()) <= max;
+    };
+    auto vec3 = [&](const char* key, glm::vec3& out, float max) {
       if (!node.contains(key)) return false;
       const json& v = node[key];
       if (v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); })) {
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        return true;
+        if (std::all_of(v.begin(), v.end(), [&](const json& x) { return usable(x, max); })) {
+          out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+          return true;
+        }
+        context_.Error(key, "each must be within +-" + ValueLimits::Number(max) + ", got " + v.dump());
+        return false;
       }
       context_.Error(key, "expected a list of 3 numbers");
       return false;
     };
     glm::vec3 v;
-    if (vec3("position", v)) t.SetLocalPosition(v);
-    if (vec3("euler", v)) t.SetLocalEulerAngles(v);
+    if (vec3("position", v, ValueLimits::kMaxPosition)) t.SetLocalPosition(v);
+    if (vec3("euler", v, ValueLimits::kMaxPosition)) t.SetLocalEulerAngles(v);
     if (node.contains("scale") && node["scale"].is_number()) {
-      t.SetLocalScale(glm::vec3(node["scale"].get<float>()));
-    } else if (vec3("scale", v)) {
+      if (usable(node["scale"], ValueLimits::kMaxScale)) {
+        t.SetLocalScale(glm::vec3(node["scale"].get<float>()));
+      } else {
+        context_.Error("scale", "must be within +-" + ValueLimits::Number(ValueLimits::kMaxScale) + ", got " +
+                                    node["scale"].dump());
+      }
+    } else if (vec3("scale", v, ValueLimits::kMaxScale)) {
       t.SetLocalScale(v);
     }
     if (node.contains("tag")) {
@@ -350,6 +366,28 @@ void Report(const std::vector<std::string>& errors, BuildReport* report) {
 
 namespace {
 
+/// Asks every component of the built copy for values it cannot run with.
+void CheckValues(const SceneObject& root, ReadContext& context) {
+  std::vector<Component::ValueProblem> problems;
+  root.VisitSubtree(true, [&](const SceneObject& object) {
+    for (const auto& component : object.Components()) {
+      problems.clear();
+      component->CheckValues(problems);
+      if (problems.empty()) continue;
+      std::string path = object.Name();
+      for (const SceneObject* o = &object; o != &root && o->GetTransform().Parent();) {
+        o = &o->GetTransform().Parent()->GetSceneObject();
+        path = o->Name() + "/" + path;
+      }
+      for (const Component::ValueProblem& p : problems) {
+        context.errors.push_back(context.file + ": " + path + ": " + std::string(component->TypeName()) + "." +
+                                 p.field + ": " + p.reason);
+      }
+    }
+    return true;
+  });
+}
+
 struct Pose {
   glm::vec3 position;
   glm::quat rotation;
@@ -362,9 +400,20 @@ SceneObject& InstantiateWith(Scene& scene, Assets& assets, const TemplateAsset& 
   scene.BeginBuild();
   SceneObject& root = builder.Root(asset.root, parent, asset.path);
   ResolveRefs(context);
+  const size_t firstValueError = context.errors.size();
+  CheckValues(root, context);
+  const bool refused = context.errors.size() > firstValueError;
+  if (refused) {
+    context.errors.push_back(asset.path + ": " + root.Name() +
+                             ": refused: it holds values the physics cannot run with (above)");
+  }
   Report(context.errors, report);
+  if (report && refused) report->refused = true;
   // Placed before anything wakes, so Awake and OnEnable see the final pose.
   if (pose) root.GetTransform().SetPositionAndRotation(pose->position, pose->rotation);
+  // Destroyed before it wakes: no body of it ever reaches the physics, where
+  // one infinite size turns the whole world to NaN.
+  if (refused) scene.Destroy(root);
   scene.EndBuild(root);
   return root;
 }

@@ -35,12 +35,18 @@ struct AssetLoader<TemplateAsset> {
 /// parts left at their defaults, so the game keeps running.
 struct BuildReport {
   std::vector<std::string> errors;
+  /// The copy holds values its components cannot run with (Component::
+  /// CheckValues): it was destroyed before waking, and the caller should
+  /// treat it as not made.
+  bool refused = false;
   bool Ok() const { return errors.empty(); }
 };
 
 /// Builds a copy of `asset` under `parent` (null: a scene root), then wakes it
 /// (Awake depth first, parents first). Errors go to `report` and, when no
-/// report is given, to the log.
+/// report is given, to the log. A copy holding values its components cannot
+/// run with (Component::CheckValues) is refused: each is an error, and the
+/// copy is destroyed before anything of it wakes (`report->refused`).
 SceneObject& Instantiate(Scene& scene, Assets& assets, const TemplateAsset& asset, Transform* parent = nullptr,
                          BuildReport* report = nullptr);
 

@@ -1,12 +1,18 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/content/FieldVisitor.h"
+#include "engine/scene/ValueLimits.h"
 
 namespace engine {
 
 void BoxCollider::Reflect(FieldVisitor& visitor) {
   Collider::Reflect(visitor);
   visitor.Visit("size", size_);
+}
+
+void BoxCollider::CheckValues(std::vector<ValueProblem>& problems) const {
+  Collider::CheckValues(problems);
+  ValueLimits::Size(problems, "size", size_, ValueLimits::kMaxSize);
 }
 
 Collider::Shape BoxCollider::GetShape() const {

@@ -10,6 +10,7 @@ class BoxCollider final : public Collider {
 
  public:
   void Reflect(FieldVisitor& visitor) override;
+  void CheckValues(std::vector<ValueProblem>& problems) const override;
   Shape GetShape() const override;
 
   const glm::vec3& Size() const { return size_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/FieldVisitor.h"
+#include "engine/scene/ValueLimits.h"
 
 namespace engine {
 
@@ -11,6 +12,12 @@ void CapsuleCollider::Reflect(FieldVisitor& visitor) {
   visitor.Visit("radius", radius_);
   visitor.Visit("height", height_);
   visitor.Visit("direction", direction_);
+}
+
+void CapsuleCollider::CheckValues(std::vector<ValueProblem>& problems) const {
+  Collider::CheckValues(problems);
+  ValueLimits::Size(problems, "radius", radius_, ValueLimits::kMaxSize);
+  ValueLimits::Size(problems, "height", height_, ValueLimits::kMaxSize, /*zeroAllowed=*/true);
 }
 
 Collider::Shape CapsuleCollider::GetShape() const {

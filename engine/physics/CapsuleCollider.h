@@ -12,6 +12,7 @@ class CapsuleCollider final : public Collider {
 
  public:
   void Reflect(FieldVisitor& visitor) override;
+  void CheckValues(std::vector<ValueProblem>& problems) const override;
   Shape GetShape() const override;
 
   float Radius() const { return radius_; }

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/content/FieldVisitor.h"
+#include "engine/scene/ValueLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
@@ -12,6 +13,11 @@ Collider::~Collider() = default;
 void Collider::Reflect(FieldVisitor& visitor) {
   visitor.Visit("isTrigger", isTrigger_);
   visitor.Visit("center", center_);
+}
+
+void Collider::CheckValues(std::vector<ValueProblem>& problems) const {
+  ValueLimits::Offset(problems, "center", center_);
+  ValueLimits::BodyScale(problems, *this);
 }
 
 void Collider::OnEnable() {

@@ -41,6 +41,7 @@ class Collider : public Component {
   ~Collider() override;
 
   void Reflect(FieldVisitor& visitor) override;
+  void CheckValues(std::vector<ValueProblem>& problems) const override;
   void OnEnable() override;
   void OnDisable() override;
 

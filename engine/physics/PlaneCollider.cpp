@@ -1,6 +1,7 @@
 #include "engine/physics/PlaneCollider.h"
 
 #include "engine/content/FieldVisitor.h"
+#include "engine/scene/ValueLimits.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -8,6 +9,11 @@ namespace engine {
 void PlaneCollider::Reflect(FieldVisitor& visitor) {
   Collider::Reflect(visitor);
   visitor.Visit("size", size_);
+}
+
+void PlaneCollider::CheckValues(std::vector<ValueProblem>& problems) const {
+  Collider::CheckValues(problems);
+  ValueLimits::Size(problems, "size", size_, ValueLimits::kMaxSize);
 }
 
 Collider::Shape PlaneCollider::GetShape() const {

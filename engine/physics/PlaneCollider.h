@@ -16,6 +16,7 @@ class PlaneCollider final : public Collider {
 
  public:
   void Reflect(FieldVisitor& visitor) override;
+  void CheckValues(std::vector<ValueProblem>& problems) const override;
   Shape GetShape() const override;
   glm::vec2 TextureCoordAt(const glm::vec3& worldPoint) const override;
 

@@ -1,6 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
 #include "engine/content/FieldVisitor.h"
+#include "engine/scene/ValueLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/WorldImpl.h"
 #include "engine/scene/Scene.h"
@@ -20,6 +21,13 @@ void RigidBody::Reflect(FieldVisitor& visitor) {
   visitor.Visit("useGravity", useGravity_);
   visitor.Visit("isKinematic", isKinematic_);
   visitor.Visit("constraints", constraints_);
+}
+
+void RigidBody::CheckValues(std::vector<ValueProblem>& problems) const {
+  ValueLimits::BodyScale(problems, *this);
+  ValueLimits::Size(problems, "mass", mass_, ValueLimits::kMaxMass);
+  ValueLimits::Size(problems, "drag", drag_, ValueLimits::kMaxMass, /*zeroAllowed=*/true);
+  ValueLimits::Size(problems, "angularDrag", angularDrag_, ValueLimits::kMaxMass, /*zeroAllowed=*/true);
 }
 
 void RigidBody::OnEnable() {

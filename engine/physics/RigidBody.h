@@ -67,6 +67,7 @@ class RigidBody final : public Component {
   ~RigidBody() override;
 
   void Reflect(FieldVisitor& visitor) override;
+  void CheckValues(std::vector<ValueProblem>& problems) const override;
   void OnEnable() override;
   void OnDisable() override;
 

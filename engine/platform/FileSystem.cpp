@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <system_error>
 
@@ -46,17 +48,26 @@ Stream Open(const std::filesystem::path& path, std::string& error) {
 }
 
 template <class Buffer>
-[[nodiscard]] bool ReadAll(const std::filesystem::path& path, Buffer& out, std::string& error) {
+[[nodiscard]] bool ReadAll(const std::filesystem::path& path, Buffer& out, std::string& error, uint64_t maxBytes) {
   out.clear();
   Stream stream = Open(path, error);
   if (!stream) return false;
+  const auto tooBig = [&](uint64_t size, bool atLeast) {
+    out.clear();
+    out.shrink_to_fit();
+    error = path.string() + ": too big: " + (atLeast ? "more than " : "") + FileSystem::SizeText(size) +
+            ", over the limit of " + FileSystem::SizeText(maxBytes);
+    return false;
+  };
   // The size is a hint (a stream may not know it); read until the end either way.
   const Sint64 size = SDL_RWsize(stream.get());
+  if (size > 0 && static_cast<uint64_t>(size) > maxBytes) return tooBig(static_cast<uint64_t>(size), false);
   if (size > 0) out.reserve(static_cast<size_t>(size));
   char chunk[64 * 1024];
   for (;;) {
     const size_t got = SDL_RWread(stream.get(), chunk, 1, sizeof chunk);
     if (got == 0) break;
+    if (got > maxBytes - std::min<uint64_t>(maxBytes, out.size())) return tooBig(maxBytes, true);
     out.insert(out.end(), chunk, chunk + got);
   }
   // SDL reports a failed read as 0 bytes like the end; a known size says which.
@@ -70,12 +81,25 @@ template <class Buffer>
 
 }  // namespace
 
-bool FileSystem::ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out, std::string& error) {
-  return ReadAll(path, out, error);
+bool FileSystem::ReadBytes(const std::filesystem::path& path, std::vector<uint8_t>& out, std::string& error,
+                           uint64_t maxBytes) {
+  return ReadAll(path, out, error, maxBytes);
 }
 
-bool FileSystem::ReadText(const std::filesystem::path& path, std::string& out, std::string& error) {
-  return ReadAll(path, out, error);
+bool FileSystem::ReadText(const std::filesystem::path& path, std::string& out, std::string& error, uint64_t maxBytes) {
+  return ReadAll(path, out, error, maxBytes);
+}
+
+std::string FileSystem::SizeText(uint64_t bytes) {
+  const auto whole = [](uint64_t n, uint64_t unit) { return n % unit == 0; };
+  if (bytes >= (uint64_t{1} << 20) && whole(bytes, uint64_t{1} << 20)) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (uint64_t{1} << 20)) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    return text;
+  }
+  if (bytes >= 1024 && whole(bytes, 1024)) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
 bool FileSystem::CanRead(const std::filesystem::path& path) {

@@ -26,9 +26,18 @@ struct GlyphQuad {
 /// uploads `Pixels()`.
 class FontAtlas {
  public:
-  /// Null with `error` set for an unreadable or non-TTF content file.
+  /// Null with `error` set for an unreadable content file or one that fails Check.
   static std::unique_ptr<FontAtlas> Load(const Assets& assets, const std::string& path, std::string& error);
   static std::unique_ptr<FontAtlas> FromMemory(std::vector<uint8_t> ttf, std::string& error);
+
+  /// Whether `ttf` can be baked without reading outside it: a TrueType font
+  /// (glyf outlines, no collection) whose table directory and every table
+  /// lie inside the file, with cmap, head, hhea, hmtx, loca, glyf and maxp
+  /// present, and whose character map, metrics and outlines for the baked
+  /// characters (and the missing-glyph glyph) stay inside their tables.
+  /// stb_truetype trusts all of that, so a damaged file would otherwise be
+  /// read past its end. False with `error` saying what is wrong.
+  static bool Check(const std::vector<uint8_t>& ttf, std::string& error);
   ~FontAtlas();
 
   int Width() const { return width_; }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 #include <type_traits>
 #include <typeinfo>
 
@@ -37,6 +39,16 @@ class Component : public Object {
   /// Lists the fields that content may set, once, in declaration order.
   /// Loading, copying and checking all read this list.
   virtual void Reflect(FieldVisitor& visitor);
+  /// A field whose value the component cannot run with, and why.
+  struct ValueProblem {
+    std::string field;
+    std::string reason;
+  };
+  /// Appends every field whose value, as read from content, the component
+  /// cannot run with (a size the physics cannot hold, say). Asked of a
+  /// template copy once it is built, before it wakes; a copy with any is
+  /// refused (see Instantiate).
+  virtual void CheckValues(std::vector<ValueProblem>& /*problems*/) const {}
 
   const std::shared_ptr<void>& Life() const override { return life_; }
   SceneObject& GetSceneObject() const { return *object_; }

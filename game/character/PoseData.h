@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/content/FieldVisitor.h"
+#include "engine/scene/ValueLimits.h"
 
 namespace game {
 
@@ -35,6 +36,17 @@ struct PoseData : engine::Reflectable {
   std::vector<Data> data;
 
   void Reflect(engine::FieldVisitor& v) override { v.Visit("data", data); }
+
+  using ValueProblem = engine::Component::ValueProblem;
+  /// Bones are put where the pose says before the physics takes them: a
+  /// position no level comes near would reach it as NaN.
+  void CheckValues(std::vector<ValueProblem>& problems) const {
+    for (size_t i = 0; i < data.size(); ++i) {
+      const std::string at = "data[" + std::to_string(i) + "].";
+      engine::ValueLimits::Offset(problems, (at + "jointPosition").c_str(), data[i].jointPosition);
+      engine::ValueLimits::Offset(problems, (at + "jointEulerAngles").c_str(), data[i].jointEulerAngles);
+    }
+  }
 };
 
 }  // namespace game

@@ -262,11 +262,13 @@ void GameManager::PrepareScene() {
   }
   engine::Assets* assets = GetScene().GetAssets();
   std::vector<std::string> missing;
+  engine::BuildReport report;
   engine::SceneObject* created =
       level && level->levelPrefab && assets
-          ? engine::InstantiatePlayable(GetScene(), *assets, *level->levelPrefab, missing)
+          ? engine::InstantiatePlayable(GetScene(), *assets, *level->levelPrefab, missing, nullptr, &report)
           : nullptr;
-  if (created) {
+  for (const std::string& e : report.errors) engine::Log::Warning(e);
+  if (created && !report.refused) {
     // The instance is named after its template: the template root's own name.
     // A root "name" that is not a string is a content fault `check` reports;
     // the builder has already named the copy "Object" for it.
@@ -281,6 +283,12 @@ void GameManager::PrepareScene() {
     engine::Log::Warning("Level " + std::to_string(currentLevelIndex + 1) + " (" + level->levelPrefab.Path() +
                          ") is not played: " + std::to_string(missing.size()) + " required field" +
                          (missing.size() == 1 ? "" : "s") + " not set");
+    currentScenePrefab = nullptr;
+  } else if (created) {
+    // Played, its bodies would turn the world to NaN: the copy was destroyed
+    // unwoken, and the game goes on without a level, as with none to play.
+    engine::Log::Warning("Level " + std::to_string(currentLevelIndex + 1) + " (" + level->levelPrefab.Path() +
+                         ") is not played: its content holds values the physics cannot run with");
     currentScenePrefab = nullptr;
   } else {
     engine::Log::Warning("No level to play at index " + std::to_string(currentLevelIndex) +

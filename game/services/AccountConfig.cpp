@@ -93,7 +93,7 @@ AccountConfig AccountConfig::Load(const std::filesystem::path& path) {
   const std::string name = path.string();
   std::string text;
   std::string why;
-  if (!engine::FileSystem::ReadText(path, text, why)) {
+  if (!engine::FileSystem::ReadText(path, text, why, engine::FileSystem::kContentJsonBytes)) {
     engine::Log::Warning(why + "; no advert units or attribution tokens");
     return {};
   }

@@ -67,7 +67,7 @@ bool RemoteConfig::LoadFile(const std::filesystem::path& path) {
   const std::string name = path.string();
   std::string text;
   std::string why;
-  if (!engine::FileSystem::ReadText(path, text, why)) {
+  if (!engine::FileSystem::ReadText(path, text, why, engine::FileSystem::kContentJsonBytes)) {
     engine::Log::Warning(why + "; remote configuration uses its defaults");
     return false;
   }

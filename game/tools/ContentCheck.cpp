@@ -11,6 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Scene.h"
 #include "engine/platform/Log.h"
+#include "engine/render/FontAtlas.h"
 #include "engine/render/Material.h"
 #include "game/GameRuntime.h"
 #include "game/character/PoseData.h"
@@ -117,6 +118,18 @@ void AddGameContentKinds(engine::ContentChecker& checker) {
   checker.AddAssetKind<PoseData>("poses/");
   checker.AddAssetKind<engine::Material>("materials/");
   checker.AddAssetKind<engine::AnimatorController>("animations/");
+  // The same check the renderer makes before baking the font: a damaged one
+  // would leave the game without text.
+  checker.AddKind(
+      "fonts/",
+      [](engine::Assets& assets, const std::string& path, std::vector<std::string>& errors) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!assets.ReadBytes(path, bytes, error) || !engine::FontAtlas::Check(bytes, error)) {
+          errors.push_back(error.starts_with(path) ? error : path + ": " + error);
+        }
+      },
+      ".ttf");
   checker.AddKind("ads.json", [](engine::Assets& assets, const std::string& path, std::vector<std::string>& errors) {
     engine::LogCapture capture;
     AccountConfig::Load(assets.Root() / path);
@@ -144,6 +157,7 @@ int CheckContent(const std::filesystem::path& contentDir, std::ostream& out) {
     engine::Assets assets(contentDir);
     CheckLevelsAsPlayed(assets, result.errors);
   }
+  for (const std::string& note : result.notes) out << "note: " << note << '\n';
   for (const std::string& warning : result.warnings) out << "warning: " << warning << '\n';
   for (const std::string& error : result.errors) out << error << '\n';
   out << result.filesChecked << " files checked, " << result.errors.size() << " errors, " << result.warnings.size()

@@ -16,6 +16,12 @@ namespace game {
 
 int WritePose(const std::filesystem::path& contentDir, const std::string& levelTemplate, const std::string& outPath,
               float settleSeconds, std::ostream& err) {
+  // Written so that NaN fails too: 1e9 seconds would step for days, and a
+  // negative or NaN time would turn into a frame count nobody asked for.
+  if (!(settleSeconds >= 0.0f && settleSeconds <= kMaxSettleSeconds)) {
+    err << "pose: --settle: expected seconds from 0 to " << kMaxSettleSeconds << ", not " << settleSeconds << '\n';
+    return 2;
+  }
   RegisterEverything();
   engine::Assets assets(contentDir);
   std::string error;
@@ -31,6 +37,10 @@ int WritePose(const std::filesystem::path& contentDir, const std::string& levelT
   engine::BuildReport report;
   engine::SceneObject& root = engine::Instantiate(scene, assets, *level, nullptr, &report);
   for (const std::string& e : report.errors) err << e << '\n';
+  if (report.refused) {
+    scene.Clear();
+    return 1;
+  }
 
   engine::SceneObject* character = nullptr;
   if (auto* creator = root.GetComponentInChildren<PoseDataCreator>()) character = &creator->GetSceneObject();

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -192,6 +193,79 @@ TEST(ContentCheck, LevelsBrokenForWhatThePlayerMeetsAreNamedAndFail) {
 
 namespace game {
 namespace {
+
+TEST(ContentCheck, AnEmptyFolderHasNoContentAndFails) {
+  TempFolder empty;
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(empty.Path(), out), 1);
+  EXPECT_NE(out.str().find(empty.Path().string() + ": no content here"), std::string::npos) << out.str();
+}
+
+TEST(ContentCheck, ADamagedFontIsNamed) {
+  TempFolder content;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  std::filesystem::resize_file(content / "fonts/DejaVuSans.ttf", 1000);
+  std::ofstream(content / "fonts/empty.ttf").close();
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("fonts/DejaVuSans.ttf: table '"), std::string::npos) << text;
+  EXPECT_NE(text.find("fonts/empty.ttf: too short for a font (0 bytes)"), std::string::npos) << text;
+  EXPECT_NE(text.find(" 2 errors"), std::string::npos) << text;
+}
+
+TEST(ContentCheck, AHugeOrDeepLevelIsNamedWithoutBuildingIt) {
+  TempFolder content;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  // Made here: a level of brackets (the shape that took gigabytes to hold
+  // as a tree) and one past the byte limit.
+  std::ofstream(content / "levels/deep.json") << std::string(500000, '[') << std::string(500000, ']');
+  std::ofstream(content / "levels/huge.json") << "[" << std::string(5 * 1024 * 1024, ' ') << "]";
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("levels/deep.json: too deep for a content file: arrays and objects nest deeper than 128\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("levels/huge.json: too big for a content file: 5.0 MiB, over the limit of 4 MiB\n"),
+            std::string::npos)
+      << text;
+}
+
+TEST(ContentCheck, AFlatCharacterIsNamedAndItsLevelIsNotPlayed) {
+  TempFolder content;
+  TempFolder data;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  std::string level;
+  {
+    std::ifstream in(content / "levels/teddy.json");
+    level.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string nested = "\"template\": \"templates/sleeper.json\",";
+  const size_t at = level.find(nested);
+  ASSERT_NE(at, std::string::npos);
+  level.insert(at + nested.size(), " \"scale\": [1, 0, 1],");
+  std::ofstream(content / "levels/teddy.json") << level;
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1);
+  EXPECT_NE(out.str().find("levels/teddy.json: Level 1/Character/Hips: RigidBody.scale: the object's scale in the world"),
+            std::string::npos)
+      << out.str();
+
+  engine::LogCapture log;
+  GameOptions options;
+  options.contentDir = content.Path();
+  options.dataDir = data.Path();
+  std::string error;
+  auto runtime = GameRuntime::Create(std::move(options), error);
+  ASSERT_NE(runtime, nullptr) << error;
+  for (int i = 0; i < 120; ++i) runtime->Frame(1.0f / 60.0f);
+  EXPECT_EQ(log.CountStartingWith("Level 1 (levels/teddy.json) is not played: its content holds values the physics "
+                                  "cannot run with"),
+            1);
+  EXPECT_EQ(runtime->Scene().Find("Level 1"), nullptr) << "refused, not played as NaN";
+  for (const std::string& line : log.Lines()) EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+}
 
 TEST(GameRuntime, MainSceneWithoutTheGameControllerIsRefusedWithAMessage) {
   TempFolder content;

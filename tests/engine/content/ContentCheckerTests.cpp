@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -174,6 +177,88 @@ TEST(ContentChecker, WarningRulesWarnWithoutFailing) {
   EXPECT_NE(std::find(result.warnings.begin(), result.warnings.end(), "(content rule): check failed: boom"),
             result.warnings.end());
   EXPECT_EQ(result.checksThrown, 1);
+}
+
+/// A content folder holding one sound level, and whatever each case adds.
+struct WalkFixture {
+  TempFolder dir;
+  std::filesystem::path content = dir / "content";
+  WalkFixture() {
+    std::filesystem::create_directories(content / "levels");
+    std::ofstream(content / "levels/good.json") << R"({ "name": "Good" })";
+  }
+};
+
+bool Contains(const Strings& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(ContentChecker, AnEntryThatCannotBeReadIsReportedAndTheWalkGoesOn) {
+  contenttest::RegisterTestComponents();
+  WalkFixture f;
+  namespace fs = std::filesystem;
+  // A link to itself: asking what it is fails (ELOOP) for root and user alike.
+  fs::create_symlink("loop.json", f.content / "levels/loop.json");
+  fs::create_symlink(f.dir / "nowhere.json", f.content / "levels/gone.json");
+  fs::create_symlink("self", f.content / "self");
+  // A FIFO where a level should be: the game refuses to open it (it would block).
+  ASSERT_EQ(::mkfifo((f.content / "levels/pipe.json").c_str(), 0600), 0);
+  const ContentChecker::Result result = ContentChecker().Run(f.content);
+  EXPECT_TRUE(Contains(result.errors, "levels/loop.json: cannot be read: " +
+                                          std::make_error_code(std::errc::too_many_symbolic_link_levels).message()))
+      << ::testing::PrintToString(result.errors);
+  EXPECT_TRUE(Contains(result.errors, "levels/gone.json: cannot be read: a link to nothing"));
+  EXPECT_TRUE(Contains(result.errors, "self: cannot be read: " +
+                                          std::make_error_code(std::errc::too_many_symbolic_link_levels).message()));
+  EXPECT_TRUE(Contains(result.errors, "levels/pipe.json: cannot be read: not a regular file"));
+  EXPECT_EQ(result.errors.size(), 4u) << ::testing::PrintToString(result.errors);
+  EXPECT_EQ(result.filesChecked, 1) << "the sound level is still checked";
+}
+
+TEST(ContentChecker, ALinkIntoAFolderThatMayNotBeEnteredIsReported) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root enters every folder";
+  contenttest::RegisterTestComponents();
+  WalkFixture f;
+  namespace fs = std::filesystem;
+  fs::create_directories(f.dir / "locked/inner");
+  std::ofstream(f.dir / "locked/inner/level.json") << "{}";
+  fs::create_symlink(f.dir / "locked/inner/level.json", f.content / "levels/locked.json");
+  fs::create_symlink(f.dir / "locked/inner", f.content / "templates");
+  fs::permissions(f.dir / "locked", fs::perms::none);
+  const ContentChecker::Result result = ContentChecker().Run(f.content);
+  fs::permissions(f.dir / "locked", fs::perms::owner_all);
+  const std::string denied = std::make_error_code(std::errc::permission_denied).message();
+  EXPECT_EQ(result.errors, (Strings{"levels/locked.json: cannot be read: " + denied,
+                                    "templates: cannot be read: " + denied}));
+  EXPECT_EQ(result.filesChecked, 1);
+}
+
+TEST(ContentChecker, ALinkOutOfTheFolderIsFollowedAndNoted) {
+  contenttest::RegisterTestComponents();
+  WalkFixture f;
+  namespace fs = std::filesystem;
+  fs::create_directories(f.dir / "shared/templates");
+  std::ofstream(f.dir / "shared/templates/bad.json") << R"({ "name": "Bad", "components": [ { "type": "Nope" } ] })";
+  // A linked folder is walked as the game reads it; a link back up is walked once.
+  fs::create_symlink(f.dir / "shared/templates", f.content / "templates");
+  fs::create_symlink("..", f.content / "levels/up");
+  fs::create_symlink("good.json", f.content / "levels/alias.json");
+  const ContentChecker::Result result = ContentChecker().Run(f.content);
+  EXPECT_EQ(result.errors, (Strings{"templates/bad.json: Bad: components: unknown component type \"Nope\""}));
+  EXPECT_EQ(result.notes, (Strings{"templates: a link leading outside the content folder, to " +
+                                   fs::canonical(f.dir / "shared/templates").string() + ": followed"}))
+      << "a link inside the folder is not worth a note";
+  EXPECT_EQ(result.filesChecked, 3);
+}
+
+TEST(ContentChecker, AFolderWithNothingToCheckFails) {
+  contenttest::RegisterTestComponents();
+  TempFolder empty;
+  std::ofstream(empty / "readme.txt") << "not content";
+  const ContentChecker::Result result = ContentChecker().Run(empty.Path());
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(result.errors,
+            (Strings{empty.Path().string() + ": no content here: no file that a check knows (main.json, levels/...)"}));
 }
 
 }  // namespace
