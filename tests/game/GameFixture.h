@@ -22,8 +22,10 @@
 namespace game::testing {
 
 struct GameBootOptions {
-  /// Remote configuration values on top of the shipped file.
+  /// Remote configuration values over the compiled-in defaults; the shipped
+  /// file is left out unless `shippedRemote` is set (then they go on top of it).
   std::vector<std::pair<std::string, std::string>> remote;
+  bool shippedRemote = false;
   /// Stored settings before the first frame.
   std::vector<std::pair<std::string, int>> settings;
   AdvertFill adverts = [] {
@@ -53,6 +55,8 @@ class GameFixture : public ::testing::Test {
     std::string error;
     runtime = GameRuntime::Create(std::move(game), error);
     ASSERT_TRUE(runtime) << error;
+    // Read by the components' first-frame set-up, so this is still in time.
+    if (!options.shippedRemote) RemoteConfig::GetInstance().Clear();
     for (const auto& [key, value] : options.remote) RemoteConfig::GetInstance().Set(key, value);
     for (const auto& [key, value] : options.settings) runtime->Settings().SetInt(key, value);
     sink = Kestrum::AddSink([this](const AnalyticsEvent& e) { analytics.push_back(e); });
