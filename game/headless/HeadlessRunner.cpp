@@ -25,6 +25,7 @@
 #include "game/headless/TraceRecorder.h"
 #include "game/input/JointController.h"
 #include "game/services/RemoteConfig.h"
+#include "game/services/TQAdvertisementManager.h"
 
 namespace game {
 namespace {
@@ -479,6 +480,7 @@ class Session {
     if (condition == "failed") return outcome && trace_.LastOutcome() == "failed";
     if (condition == "level") return trace_.Levels() > seenLevels_;
     if (condition == "panel") return trace_.Panels() > seenPanels_;
+    if (condition == "noAdvert") return !TQAdvertisementManager::Instance().IsShowing();
     GameManager* game = GameManager::instance;
     JointController* joints = game ? game->GetSceneObject().GetComponent<JointController>() : nullptr;
     if (condition == "ready") return joints && joints->ready;

@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kWaitConditions[] = {"outcome", "completed", "failed", "ready", "level", "panel", "rest"};
+const char* const kWaitConditions[] = {"outcome", "completed", "failed", "ready", "level", "panel", "rest", "noAdvert"};
 const char* const kKeys[] = {"Escape", "Space", "Enter", "Back"};
 
 bool Number(const json& v, float& out) {
