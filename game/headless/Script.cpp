@@ -154,6 +154,13 @@ bool Step(const json& s, ScriptStep& step, std::string& why) {
     step.text = s["dump"].get<std::string>();
     return true;
   }
+  if (s.contains("look")) {
+    step.kind = ScriptStep::Kind::Look;
+    if (!only({"look"})) return false;
+    if (!s["look"].is_string()) return why = "look: expected an object path", false;
+    step.text = s["look"].get<std::string>();
+    return true;
+  }
   if (s.contains("key")) {
     step.kind = ScriptStep::Kind::Key;
     if (!only({"key"})) return false;
