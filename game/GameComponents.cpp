@@ -87,6 +87,7 @@
 #include "game/ui/PopupBonus.h"
 #include "game/ui/ProgressSlide.h"
 #include "game/ui/ProgressStage.h"
+#include "game/shop/ShopScreen.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/SkipButton.h"
 #include "game/ui/UIHandler.h"
@@ -234,6 +235,8 @@ void RegisterGameComponents() {
   // The coin counter's count-up and flying coins.
   registry.Register<CoinCounter>();
   AdvertOverlay::Register();
+  // The shop of cosmetics and what the sleeper wears.
+  ShopScreen::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
 }

@@ -17,6 +17,7 @@
 #include "game/core/GameData.h"
 #include "game/services/AccountConfig.h"
 #include "game/services/RemoteConfig.h"
+#include "game/shop/Cosmetics.h"
 
 namespace game {
 namespace {
@@ -119,6 +120,11 @@ void AddGameContentKinds(engine::ContentChecker& checker) {
   checker.AddKind("ads.json", [](engine::Assets& assets, const std::string& path, std::vector<std::string>& errors) {
     engine::LogCapture capture;
     AccountConfig::Load(assets.Root() / path);
+    for (const std::string& line : capture.Lines()) errors.push_back(line);
+  });
+  checker.AddKind("shop.json", [](engine::Assets& assets, const std::string& path, std::vector<std::string>& errors) {
+    engine::LogCapture capture;
+    CosmeticCatalogue::Load(assets.Root() / path);
     for (const std::string& line : capture.Lines()) errors.push_back(line);
   });
   checker.AddKind("remote_config.json",
