@@ -13,6 +13,7 @@
 #include "game/core/Coin.h"
 #include "game/shop/Cosmetics.h"
 #include "game/shop/Dresser.h"
+#include "game/shop/UnlockProgress.h"
 
 namespace game {
 
@@ -169,6 +170,7 @@ void ShopScreen::Register() {
   engine::TypeRegistry::Global().Register<ShopScreen>();
   engine::TypeRegistry::Global().Register<ShopCell>();
   engine::TypeRegistry::Global().Register<Dresser>();
+  engine::TypeRegistry::Global().Register<UnlockProgress>();
   engine::UiActions::Register<ShopScreen>("Open", &ShopScreen::Open);
   engine::UiActions::Register<ShopScreen>("Close", &ShopScreen::Close);
   engine::UiActions::Register<ShopScreen>("Act", &ShopScreen::Act);

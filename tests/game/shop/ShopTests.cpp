@@ -6,6 +6,8 @@
 #include "game/shop/Cosmetics.h"
 #include "game/shop/Dresser.h"
 #include "game/shop/ShopScreen.h"
+#include "game/shop/UnlockProgress.h"
+#include "engine/ui/TextLabel.h"
 
 namespace game::testing {
 namespace {
@@ -206,6 +208,72 @@ TEST_F(DresserTest, ShopSaysWhenTheCoinsAreTooFew) {
   shop.Act();
   EXPECT_EQ(Coin::Get(runtime->Settings()), 10);
   EXPECT_FALSE(Wardrobe(CosmeticCatalogue::Current(), runtime->Settings()).Owns(0));
+}
+
+class UnlockProgressTest : public DresserTest {
+ protected:
+  void Win() {
+    StartStage();
+    Ui().OnLevelCompleted();
+    Frame();
+    Game().NextLevel();
+    Frames(3);
+  }
+  std::string Percent() {
+    return runtime->Main().GetTransform().Find("Canvas/StageCompleted/Unlock/Percent")->GetSceneObject()
+        .GetComponent<engine::TextLabel>()->Text();
+  }
+  bool Announced() {
+    return runtime->Main().GetTransform().Find("Canvas/StageCompleted/Unlock/Unlocked")->GetSceneObject().ActiveSelf();
+  }
+  Wardrobe Clothes() { return Wardrobe(CosmeticCatalogue::Current(), runtime->Settings()); }
+};
+
+TEST(UnlockShareTest, AShareAPerLevelAndFullOnTheWinThatCompletesIt) {
+  const float expected[] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+  for (int won = 0; won < 9; ++won) EXPECT_FLOAT_EQ(UnlockProgress::Share(won, 4), expected[won]) << won;
+}
+
+TEST_F(UnlockProgressTest, FourWinsGiveTheNextFreeItemOnce) {
+  Boot({.remote = {{"interstitial_start_level", "99"}}});
+  const int next = Clothes().NextFree();
+  ASSERT_GE(next, 0);
+  const char* shown[] = {"% 25", "% 50", "% 75"};
+  for (const char* text : shown) {
+    Win();
+    EXPECT_EQ(Percent(), text);
+    EXPECT_FALSE(Clothes().Owns(next));
+  }
+  Win();
+  EXPECT_EQ(Percent(), "% 100");
+  EXPECT_TRUE(Announced());
+  EXPECT_TRUE(Clothes().Owns(next)) << "given on the win that fills the meter";
+  EXPECT_TRUE(log.Contains("Unlocked: " + Item(next).id));
+  EXPECT_EQ(runtime->Settings().GetInt("UnlockGiven"), 1);
+  EXPECT_EQ(Coin::Get(runtime->Settings()), 400 + 200) << "four wins and a chest; the item costs nothing";
+  Win();
+  EXPECT_EQ(Percent(), "% 25") << "toward the next item";
+  EXPECT_FALSE(Announced());
+  EXPECT_NE(Clothes().NextFree(), next);
+
+  runtime.reset();
+  Boot();
+  EXPECT_FALSE(log.Contains("Unlocked: " + Item(Clothes().NextFree()).id)) << "not given twice";
+  EXPECT_EQ(runtime->Settings().GetInt("UnlockGiven"), 1);
+}
+
+TEST_F(UnlockProgressTest, AnItemEarnedBeforeTheGameStoppedIsGivenAtTheNextStart) {
+  Boot({.settings = {{"Level", 8}, {"UnlockGiven", 1}}});
+  EXPECT_EQ(runtime->Settings().GetInt("UnlockGiven"), 2);
+  EXPECT_EQ(log.CountStartingWith("Unlocked: "), 1);
+}
+
+TEST_F(UnlockProgressTest, AGivenCountNoWinsCanEarnIsNamedAndGivesNothing) {
+  Boot({.settings = {{"Level", 5}, {"UnlockGiven", 40}, {"Coin", 700}}});
+  EXPECT_EQ(log.CountStartingWith("settings: UnlockGiven: 40 items given is more than 1 levels won can earn"), 1);
+  EXPECT_EQ(runtime->Settings().GetInt("UnlockGiven"), 1);
+  EXPECT_EQ(log.CountStartingWith("Unlocked: "), 0);
+  EXPECT_EQ(Coin::Get(runtime->Settings()), 700);
 }
 
 }  // namespace
