@@ -17,7 +17,9 @@
 #include "game/core/GameData.h"
 #include "game/services/AccountConfig.h"
 #include "game/services/RemoteConfig.h"
+#include "engine/platform/FileSystem.h"
 #include "game/shop/Cosmetics.h"
+#include "game/ui/GhostHint.h"
 
 namespace game {
 namespace {
@@ -121,6 +123,14 @@ void AddGameContentKinds(engine::ContentChecker& checker) {
     engine::LogCapture capture;
     AccountConfig::Load(assets.Root() / path);
     for (const std::string& line : capture.Lines()) errors.push_back(line);
+  });
+  checker.AddKind("hints/", [](engine::Assets& assets, const std::string& path, std::vector<std::string>& errors) {
+    std::string text, why;
+    if (!engine::FileSystem::ReadText(assets.Root() / path, text, why)) {
+      errors.push_back(why);
+    } else if (!GhostHint::CheckHintText(text, why)) {
+      errors.push_back(path + ": " + why);
+    }
   });
   checker.AddKind("shop.json", [](engine::Assets& assets, const std::string& path, std::vector<std::string>& errors) {
     engine::LogCapture capture;

@@ -7,6 +7,7 @@
 #include "game/shop/Dresser.h"
 #include "game/shop/ShopScreen.h"
 #include "game/shop/UnlockProgress.h"
+#include "game/ui/GhostHint.h"
 #include "engine/ui/TextLabel.h"
 
 namespace game::testing {
@@ -274,6 +275,64 @@ TEST_F(UnlockProgressTest, AGivenCountNoWinsCanEarnIsNamedAndGivesNothing) {
   EXPECT_EQ(runtime->Settings().GetInt("UnlockGiven"), 1);
   EXPECT_EQ(log.CountStartingWith("Unlocked: "), 0);
   EXPECT_EQ(Coin::Get(runtime->Settings()), 700);
+}
+
+class GhostHintTest : public DresserTest {
+ protected:
+  GhostHint& Hint() { return *runtime->Main().GetTransform().Find("HUD")->GetSceneObject().GetComponent<GhostHint>(); }
+  void Lose() {
+    StartStage();
+    Ui().OnLevelFailed();
+    Frames(2);
+    Game().FailRestartLevel();
+    Frames(2);
+  }
+};
+
+TEST_F(GhostHintTest, FirstHintOnALevelIsFreeAndLaterOnesCostCoins) {
+  Boot({.settings = {{"Level", 1}, {"Coin", 60}}});
+  EXPECT_EQ(Hint().ButtonText(), "Hint");
+  Lose();
+  EXPECT_FALSE(Hint().Offered());
+  Lose();
+  EXPECT_TRUE(Hint().Offered());
+  EXPECT_EQ(Hint().ButtonText(), "Hint: free!");
+  Hint().Play();
+  EXPECT_TRUE(Hint().Playing());
+  EXPECT_EQ(Coin::Get(runtime->Settings()), 60);
+  bool grabbed = false;
+  for (int i = 0; i < 12 * 60; ++i) {
+    Frame();
+    grabbed = grabbed || Joints().GrabbedRigidbody() != nullptr;
+  }
+  EXPECT_FALSE(Hint().Playing()) << "once";
+  EXPECT_FALSE(Joints().ready) << "the stage has not started";
+  EXPECT_FALSE(grabbed) << "nothing was dragged";
+  EXPECT_EQ(CountAnalytics("level_started", 2), 1) << "the first stage only (a retried one sends none); the hint none";
+  EXPECT_EQ(Hint().ButtonText(), "Hint 50");
+  Hint().Play();
+  EXPECT_EQ(Coin::Get(runtime->Settings()), 10);
+  Seconds(12.0f);
+  Hint().Play();
+  EXPECT_FALSE(Hint().Playing()) << "10 coins do not buy a hint";
+  EXPECT_TRUE(log.Contains("Hint needs 50 coins"));
+  EXPECT_EQ(Coin::Get(runtime->Settings()), 10);
+}
+
+TEST_F(GhostHintTest, ALevelChangeEndsTheHintAndTheNextLevelsFirstIsFree) {
+  Boot({.settings = {{"Level", 1}, {"Coin", 0}}});
+  Hint().Play();
+  ASSERT_TRUE(Hint().Playing());
+  Game().RestartLevel();
+  Frame();
+  EXPECT_FALSE(Hint().Playing()) << "the ghost goes with its level";
+  StartStage();
+  Ui().OnLevelCompleted();
+  Game().NextLevel();
+  Frames(2);
+  EXPECT_EQ(Hint().ButtonText(), "Hint");
+  Hint().Play();
+  EXPECT_TRUE(Hint().Playing()) << "free on a new level, even with no coins";
 }
 
 }  // namespace
