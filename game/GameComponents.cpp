@@ -89,6 +89,7 @@
 #include "game/ui/ProgressStage.h"
 #include "game/shop/ShopScreen.h"
 #include "game/ui/GhostHint.h"
+#include "game/ui/MapScreen.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/SkipButton.h"
 #include "game/ui/UIHandler.h"
@@ -240,6 +241,7 @@ void RegisterGameComponents() {
   AdvertOverlay::Register();
   // The shop of cosmetics and what the sleeper wears.
   ShopScreen::Register();
+  MapScreen::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
 }
