@@ -54,6 +54,12 @@ void GameRuntime::CollectDrawsWithoutPixels() {
   ui_.SetDrawList(&renderer_.UiList());
 }
 
+const std::set<std::string, std::less<>>& GameRuntime::SettingsKeys() {
+  static const std::set<std::string, std::less<>> keys = {
+      "Coin", "Haptic", "Level", "Sound", "ShopOwned", "WearPyjamas", "WearHat", "WearBedding", "UnlockGiven"};
+  return keys;
+}
+
 std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::string& error) {
   RegisterEverything();
   std::error_code ec;
@@ -73,8 +79,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   std::unique_ptr<GameRuntime> runtime(new GameRuntime(std::move(options), std::move(backend)));
   GameRuntime& r = *runtime;
   // Any other key in the file is a damaged name and is set aside, not read as 0.
-  r.settings_.SetKnownKeys({"Coin", "Haptic", "Level", "Sound", "ShopOwned", "WearPyjamas", "WearHat", "WearBedding",
-                            "UnlockGiven"});
+  r.settings_.SetKnownKeys(SettingsKeys());
   r.settings_.Load();
   // Every run draws the same jitter and flicker, so a script replays exactly.
   engine::Random::Seed(1);
