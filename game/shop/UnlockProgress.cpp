@@ -60,10 +60,16 @@ int UnlockProgress::GiveDue(int won) {
   int last = -1;
   while (given < due) {
     const int next = wardrobe.NextFree();
+    if (next < 0) {
+      // Everything owned: what is still due is spent on nothing (and a huge
+      // stored level does not loop once per item it could have earned).
+      given = due;
+      store->SetInt(kGivenKey, given);
+      break;
+    }
     ++given;
     store->SetInt(kGivenKey, given);
-    if (next < 0) continue;  // everything owned: the reward is spent on nothing
-    wardrobe.Give(next);     // saves, the count with it
+    wardrobe.Give(next);  // saves, the count with it
     engine::Log::Debug("Unlocked: " + CosmeticCatalogue::Current().At(next)->id);
     last = next;
   }

@@ -228,6 +228,7 @@ class UnlockProgressTest : public DresserTest {
     return runtime->Main().GetTransform().Find("Canvas/StageCompleted/Unlock/Unlocked")->GetSceneObject().ActiveSelf();
   }
   Wardrobe Clothes() { return Wardrobe(CosmeticCatalogue::Current(), runtime->Settings()); }
+  engine::SceneObject& At(const char* path) { return runtime->Main().GetTransform().Find(path)->GetSceneObject(); }
 };
 
 TEST(UnlockShareTest, AShareAPerLevelAndFullOnTheWinThatCompletesIt) {
@@ -267,6 +268,14 @@ TEST_F(UnlockProgressTest, AnItemEarnedBeforeTheGameStoppedIsGivenAtTheNextStart
   Boot({.settings = {{"Level", 8}, {"UnlockGiven", 1}}});
   EXPECT_EQ(runtime->Settings().GetInt("UnlockGiven"), 2);
   EXPECT_EQ(log.CountStartingWith("Unlocked: "), 1);
+}
+
+TEST_F(UnlockProgressTest, AHugeStoredLevelGivesEveryItemOnceAndNoMore) {
+  Boot({.settings = {{"Level", GameManager::kMaxLevelIndex}}});
+  EXPECT_EQ(Clothes().NextFree(), -1) << "everything owned";
+  EXPECT_EQ(log.CountStartingWith("Unlocked: "), CosmeticCatalogue::Current().Count());
+  EXPECT_EQ(runtime->Settings().GetInt("UnlockGiven"), GameManager::kMaxLevelIndex / 4);
+  EXPECT_FALSE(At("Canvas/StageCompleted/Unlock").ActiveSelf()) << "nothing left to unlock: the meter is hidden";
 }
 
 TEST_F(UnlockProgressTest, AGivenCountNoWinsCanEarnIsNamedAndGivesNothing) {
