@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::array<std::string_view, kCosmeticKinds> kKindNames = {"pyjamas", "hat", "bedding"};
 
-void Warn(std::string_view source, const std::string& where, std::string_view why) {
+void WarnShop(std::string_view source, const std::string& where, std::string_view why) {
   engine::Log::Warning(std::string(source) + ": " + where + ": " + std::string(why));
 }
 
@@ -32,7 +32,7 @@ std::optional<glm::vec4> ReadColour(const nlohmann::json& value) {
   return colour;
 }
 
-CosmeticCatalogue& Installed() {
+CosmeticCatalogue& InstalledCatalogue() {
   static CosmeticCatalogue catalogue;
   return catalogue;
 }
@@ -69,18 +69,18 @@ CosmeticCatalogue CosmeticCatalogue::Parse(std::string_view text, std::string_vi
     const nlohmann::json& entry = (*items)[i];
     const std::string where = "items[" + std::to_string(i) + "]";
     if (static_cast<int>(catalogue.items_.size()) == kMaxItems) {
-      Warn(source, where, "more than " + std::to_string(kMaxItems) + " items; the rest are left out");
+      WarnShop(source, where, "more than " + std::to_string(kMaxItems) + " items; the rest are left out");
       break;
     }
     if (!entry.is_object()) {
-      Warn(source, where, "expected an object; left out");
+      WarnShop(source, where, "expected an object; left out");
       continue;
     }
     CosmeticItem item;
     auto text_of = [&](const char* field, std::string& out) {
       const auto it = entry.find(field);
       if (it == entry.end() || !it->is_string() || it->get<std::string>().empty()) {
-        Warn(source, where + "." + field, "expected a non-empty string; item left out");
+        WarnShop(source, where + "." + field, "expected a non-empty string; item left out");
         return false;
       }
       out = it->get<std::string>();
@@ -93,14 +93,14 @@ CosmeticCatalogue CosmeticCatalogue::Parse(std::string_view text, std::string_vi
     }
     const auto parsedKind = CosmeticKindFromName(kind);
     if (!parsedKind) {
-      Warn(source, where + ".kind", "\"" + kind + "\" is not pyjamas, hat or bedding; item left out");
+      WarnShop(source, where + ".kind", "\"" + kind + "\" is not pyjamas, hat or bedding; item left out");
       continue;
     }
     item.kind = *parsedKind;
     const auto price = entry.find("price");
     if (price == entry.end() || !price->is_number_integer() || price->get<std::int64_t>() < 0 ||
         price->get<std::int64_t>() > 1000000) {
-      Warn(source, where + ".price", "expected a whole number of coins from 0 to 1000000; item left out");
+      WarnShop(source, where + ".price", "expected a whole number of coins from 0 to 1000000; item left out");
       continue;
     }
     item.price = static_cast<int>(price->get<std::int64_t>());
@@ -109,7 +109,7 @@ CosmeticCatalogue CosmeticCatalogue::Parse(std::string_view text, std::string_vi
       const auto it = entry.find(field);
       const auto colour = it == entry.end() ? std::nullopt : ReadColour(*it);
       if (!colour) {
-        Warn(source, where + "." + field, "expected a colour of 3 or 4 numbers in 0..1; item left out");
+        WarnShop(source, where + "." + field, "expected a colour of 3 or 4 numbers in 0..1; item left out");
         coloursOk = false;
         break;
       }
@@ -117,7 +117,7 @@ CosmeticCatalogue CosmeticCatalogue::Parse(std::string_view text, std::string_vi
     }
     if (!coloursOk) continue;
     if (!ids.insert(item.id).second) {
-      Warn(source, where + ".id", "\"" + item.id + "\" is already used; item left out");
+      WarnShop(source, where + ".id", "\"" + item.id + "\" is already used; item left out");
       continue;
     }
     catalogue.items_.push_back(std::move(item));
@@ -135,9 +135,9 @@ CosmeticCatalogue CosmeticCatalogue::Load(const std::filesystem::path& path) {
   return Parse(text, path.string());
 }
 
-const CosmeticCatalogue& CosmeticCatalogue::Current() { return Installed(); }
+const CosmeticCatalogue& CosmeticCatalogue::Current() { return InstalledCatalogue(); }
 
-void CosmeticCatalogue::SetCurrent(CosmeticCatalogue catalogue) { Installed() = std::move(catalogue); }
+void CosmeticCatalogue::SetCurrent(CosmeticCatalogue catalogue) { InstalledCatalogue() = std::move(catalogue); }
 
 int Wardrobe::OwnedMask() const {
   const int stored = store_.GetInt(kOwnedKey);

@@ -24,7 +24,7 @@ constexpr glm::vec4 kForSale{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kOwned{0.86f, 0.93f, 0.88f, 1.0f};
 constexpr glm::vec4 kWorn{0.55f, 0.80f, 0.64f, 1.0f};
 
-engine::AssetRef<engine::Texture> Picture(engine::Scene& scene, const std::string& path) {
+engine::AssetRef<engine::Texture> ShopPicture(engine::Scene& scene, const std::string& path) {
   engine::AssetRef<engine::Texture> ref;
   if (engine::Assets* assets = scene.GetAssets()) {
     std::string error;
@@ -34,7 +34,7 @@ engine::AssetRef<engine::Texture> Picture(engine::Scene& scene, const std::strin
 }
 
 template <class T>
-T* Child(engine::SceneObject& cell, const char* name) {
+T* ShopChild(engine::SceneObject& cell, const char* name) {
   engine::Transform* t = cell.GetTransform().Find(name);
   return t ? t->GetSceneObject().GetComponent<T>() : nullptr;
 }
@@ -74,7 +74,7 @@ void ShopScreen::Start() {
     cell->SetActive(item != nullptr);
     if (!item) continue;
     if (auto* c = cell->GetComponent<ShopCell>()) c->index = static_cast<int>(i);
-    if (auto* icon = Child<engine::Image>(*cell, "Icon")) icon->SetSprite(Picture(GetScene(), item->icon));
+    if (auto* icon = ShopChild<engine::Image>(*cell, "Icon")) icon->SetSprite(ShopPicture(GetScene(), item->icon));
   }
   Show();
 }
@@ -132,7 +132,7 @@ void ShopScreen::Show() {
     const CosmeticItem* item = catalogue.At(static_cast<int>(i));
     if (!cell || !item) continue;
     const int index = static_cast<int>(i);
-    if (auto* label = Child<engine::TextLabel>(*cell, "Label")) {
+    if (auto* label = ShopChild<engine::TextLabel>(*cell, "Label")) {
       label->SetText(wardrobe.Wears(index)  ? "Worn"
                      : wardrobe.Owns(index) ? "Owned"
                                             : std::to_string(item->price));
@@ -140,7 +140,7 @@ void ShopScreen::Show() {
     if (auto* frame = cell->GetComponent<engine::Image>()) {
       frame->SetColor(wardrobe.Wears(index) ? kWorn : wardrobe.Owns(index) ? kOwned : kForSale);
     }
-    if (auto* mark = Child<engine::Image>(*cell, "Selected")) mark->GetSceneObject().SetActive(index == selected_);
+    if (auto* mark = ShopChild<engine::Image>(*cell, "Selected")) mark->GetSceneObject().SetActive(index == selected_);
   }
   if (coinsText) coinsText->SetText(std::to_string(Coin::Get(*store)));
   const CosmeticItem* item = catalogue.At(selected_);
@@ -150,7 +150,7 @@ void ShopScreen::Show() {
     if (actionLabel) actionLabel->SetText({});
     return;
   }
-  if (previewIcon) previewIcon->SetSprite(Picture(GetScene(), item->icon));
+  if (previewIcon) previewIcon->SetSprite(ShopPicture(GetScene(), item->icon));
   if (previewName) previewName->SetText(item->name);
   if (previewState) {
     previewState->SetText(KindText(item->kind) + (wardrobe.Wears(selected_)  ? " - worn"

@@ -23,9 +23,9 @@ namespace game {
 
 namespace {
 
-constexpr glm::vec4 kButton{0.18f, 0.16f, 0.23f, 0.88f};
+constexpr glm::vec4 kHintButton{0.18f, 0.16f, 0.23f, 0.88f};
 constexpr glm::vec4 kOffered{0.16f, 0.45f, 0.33f, 0.95f};
-constexpr glm::vec2 kReference{1080.0f, 1920.0f};
+constexpr glm::vec2 kScriptReference{1080.0f, 1920.0f};
 
 std::string Point(glm::vec2 p) {
   char text[48];
@@ -80,7 +80,7 @@ std::string GhostHint::ButtonText() const {
 
 void GhostHint::Refresh() {
   if (buttonLabel) buttonLabel->SetText(ButtonText());
-  if (buttonImage) buttonImage->SetColor(Offered() ? kOffered : kButton);
+  if (buttonImage) buttonImage->SetColor(Offered() ? kOffered : kHintButton);
 }
 
 void GhostHint::Update() {
@@ -224,7 +224,7 @@ bool GhostHint::Load(const std::string& level, std::vector<Leg>& legs) {
     if (t.contains("screen") && t["screen"].is_array() && t["screen"].size() == 2 && t["screen"][0].is_number() &&
         t["screen"][1].is_number()) {
       const glm::vec2 reference(t["screen"][0].get<float>(), t["screen"][1].get<float>());
-      out = reference * (screen / kReference) / scale;
+      out = reference * (screen / kScriptReference) / scale;
       return true;
     }
     if (t.contains("object") && t["object"].is_string()) {

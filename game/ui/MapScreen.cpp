@@ -19,7 +19,7 @@ constexpr glm::vec4 kCurrent{1.0f, 0.79f, 0.29f, 1.0f};
 constexpr glm::vec4 kToCome{0.80f, 0.78f, 0.76f, 1.0f};
 
 template <class T>
-T* Child(engine::SceneObject& cell, const char* name) {
+T* MapChild(engine::SceneObject& cell, const char* name) {
   engine::Transform* t = cell.GetTransform().Find(name);
   return t ? t->GetSceneObject().GetComponent<T>() : nullptr;
 }
@@ -102,15 +102,15 @@ void MapScreen::Show() {
     if (auto* frame = cell->GetComponent<engine::Image>()) {
       frame->SetColor(state == State::Done ? kDone : state == State::Current ? kCurrent : kToCome);
     }
-    if (auto* picture = Child<engine::Image>(*cell, "Picture")) {
+    if (auto* picture = MapChild<engine::Image>(*cell, "Picture")) {
       if (level) picture->SetSprite(level->referanceImage);
       // Levels to come show dimmed.
       picture->SetColor(state == State::ToCome ? glm::vec4(0.55f, 0.55f, 0.55f, 1.0f) : glm::vec4(1.0f));
     }
-    if (auto* number = Child<engine::TextLabel>(*cell, "Number")) {
+    if (auto* number = MapChild<engine::TextLabel>(*cell, "Number")) {
       number->SetText(std::to_string(NumberOf(*game, set_, position)));
     }
-    if (auto* text = Child<engine::TextLabel>(*cell, "State")) {
+    if (auto* text = MapChild<engine::TextLabel>(*cell, "State")) {
       text->SetText(state == State::Done ? "Done" : state == State::Current ? "Now" : "");
     }
   }
