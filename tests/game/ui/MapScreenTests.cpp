@@ -77,7 +77,9 @@ TEST_F(MapScreenTest, EveryCatalogueLevelHasItsPicture) {
     for (const LevelData& level : set.Levels) {
       ++levels;
       EXPECT_TRUE(level.referanceImage) << level.levelPrefab.Path();
-      if (level.referanceImage) EXPECT_LE(level.referanceImage->width, 256) << "a small file";
+      if (level.referanceImage) {
+        EXPECT_LE(level.referanceImage->width, 256) << "a small file";
+      }
     }
   }
   EXPECT_EQ(levels, Game().GetLevelCount());
