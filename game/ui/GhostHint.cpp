@@ -126,6 +126,11 @@ void GhostHint::Play() {
   GameManager* game = GameManager::instance;
   engine::SettingsStore* store = GetScene().Settings();
   if (playing_ || !game || !store) return;
+  // Over a result panel the level on screen is over (after a win the index
+  // already names the next one): the hint is for a level about to be played.
+  const UIHandler* ui = UIHandler::instance;
+  auto shown = [](const engine::Ref<engine::FadeGroup>& panel) { return panel && panel->GetSceneObject().ActiveSelf(); };
+  if (ui && (shown(ui->stageCompleted) || shown(ui->stageFailed))) return;
   const std::string level = CurrentLevelPath(*game);
   std::vector<Leg> legs;
   if (level.empty() || !Load(level, legs) || legs.empty()) return;

@@ -328,6 +328,20 @@ TEST_F(GhostHintTest, FirstHintOnALevelIsFreeAndLaterOnesCostCoins) {
   EXPECT_EQ(Coin::Get(runtime->Settings()), 10);
 }
 
+TEST_F(GhostHintTest, NothingPlaysOverAResultPanel) {
+  Boot({.settings = {{"Level", 1}}});
+  StartStage();
+  Ui().OnLevelCompleted();
+  Frame();
+  Hint().Play();
+  EXPECT_FALSE(Hint().Playing()) << "the level on screen is won; the next one's free hint is kept";
+  Game().NextLevel();
+  Frame();
+  Hint().Play();
+  EXPECT_TRUE(Hint().Playing());
+  EXPECT_TRUE(log.Contains("Hint shown: levels/glasses.json (free)"));
+}
+
 TEST_F(GhostHintTest, ALevelChangeEndsTheHintAndTheNextLevelsFirstIsFree) {
   Boot({.settings = {{"Level", 1}, {"Coin", 0}}});
   Hint().Play();
