@@ -70,6 +70,13 @@ class GameFixture : public ::testing::Test {
     RemoteConfig::GetInstance().Clear();
   }
 
+  /// The app starts again on the same data folder (what it saved is kept).
+  void Restart(BootOptions options = {}) {
+    TearDown();
+    sink = -1;
+    Boot(std::move(options));
+  }
+
   /// Back to a fresh install: no runtime, an empty data folder, nothing captured.
   void Reset() {
     TearDown();

@@ -190,8 +190,7 @@ TEST_F(DresserTest, WhatIsBoughtIsWornInEveryLevelAndAfterARestart) {
   Frame();
   EXPECT_EQ(Colour("Character/Hips/Spine/UpperArm.R/Mesh"), Item(pyjamas).primary) << "and on the next";
 
-  runtime.reset();
-  Boot();
+  Restart();
   EXPECT_EQ(Colour("Character/Hips/Spine/Mesh"), Item(pyjamas).primary) << "after a restart";
 
   Shop().Select(pyjamas);
@@ -258,8 +257,7 @@ TEST_F(UnlockProgressTest, FourWinsGiveTheNextFreeItemOnce) {
   EXPECT_FALSE(Announced());
   EXPECT_NE(Clothes().NextFree(), next);
 
-  runtime.reset();
-  Boot();
+  Restart();
   EXPECT_FALSE(log.Contains("Unlocked: " + Item(Clothes().NextFree()).id)) << "not given twice";
   EXPECT_EQ(runtime->Settings().GetInt("UnlockGiven"), 1);
 }
