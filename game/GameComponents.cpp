@@ -26,6 +26,9 @@
 #include "game/ui/PopupBonus.h"
 #include "game/ui/ProgressSlide.h"
 #include "game/ui/ProgressStage.h"
+#include "game/shop/ShopScreen.h"
+#include "game/ui/GhostHint.h"
+#include "game/ui/MapScreen.h"
 #include "game/ui/ShopUI.h"
 #include "game/ui/SkipButton.h"
 #include "game/ui/UIHandler.h"
@@ -51,6 +54,7 @@ void RegisterUiActions() {
   UiActions::Register<UnlockUI>("UnlockShine", &UnlockUI::UnlockShine);
   // The shop screen: the HUD's shop button shows it, its close button and a
   // tap beside its card hide it. The marker itself stays without behaviour.
+  UiActions::Register<GhostHint>("Play", &GhostHint::Play);
   UiActions::Register(ShopUI::kTypeName, "Open", [](engine::Component& c) { c.GetSceneObject().SetActive(true); });
   UiActions::Register(ShopUI::kTypeName, "Close", [](engine::Component& c) { c.GetSceneObject().SetActive(false); });
   // The haptics button flips the stored choice.
@@ -97,6 +101,7 @@ void RegisterGameComponents() {
   registry.Register<HomeUI>();
   registry.Register<HudProgress>();
   registry.Register<GoalHintDisplay>();
+  registry.Register<GhostHint>();
   // Outcome feedback.
   registry.Register<FailShake>();
   // Sound.
@@ -105,6 +110,9 @@ void RegisterGameComponents() {
   // The coin counter's count-up and flying coins.
   registry.Register<CoinCounter>();
   AdvertOverlay::Register();
+  // The shop of cosmetics and what the sleeper wears.
+  ShopScreen::Register();
+  MapScreen::Register();
   RegisterCharacterComponents();
   RegisterUiActions();
 }

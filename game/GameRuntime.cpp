@@ -18,6 +18,7 @@
 #include "game/ui/UIHandler.h"
 #include "game/services/AccountConfig.h"
 #include "game/services/Kestrum.h"
+#include "game/shop/Cosmetics.h"
 #include "game/services/RemoteConfig.h"
 #include "game/services/TQAdvertisementManager.h"
 
@@ -53,6 +54,12 @@ void GameRuntime::CollectDrawsWithoutPixels() {
   ui_.SetDrawList(&renderer_.UiList());
 }
 
+const std::set<std::string, std::less<>>& GameRuntime::SettingsKeys() {
+  static const std::set<std::string, std::less<>> keys = {
+      "Coin", "Haptic", "Level", "Sound", "ShopOwned", "WearPyjamas", "WearHat", "WearBedding", "UnlockGiven"};
+  return keys;
+}
+
 std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::string& error) {
   RegisterEverything();
   std::error_code ec;
@@ -72,7 +79,7 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   std::unique_ptr<GameRuntime> runtime(new GameRuntime(std::move(options), std::move(backend)));
   GameRuntime& r = *runtime;
   // Any other key in the file is a damaged name and is set aside, not read as 0.
-  r.settings_.SetKnownKeys({"Coin", "Haptic", "Level", "Sound"});
+  r.settings_.SetKnownKeys(SettingsKeys());
   r.settings_.SetWriteInBackground(r.options_.saveInBackground);
   r.settings_.Load();
   // Every run draws the same jitter and flicker, so a script replays exactly.
@@ -86,6 +93,9 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
   remote.LoadFile(remoteFile);
   Kestrum::SetOutputFile(r.options_.dataDir / "analytics.jsonl");
   AccountConfig::SetCurrent(AccountConfig::Load(r.options_.contentDir / "ads.json"));
+  CosmeticCatalogue::SetCurrent(CosmeticCatalogue::Load(r.options_.contentDir / "shop.json"));
+  // Before any screen reads it: what the store says that the shop cannot honour is named once.
+  Wardrobe(CosmeticCatalogue::Current(), r.settings_).Check();
   TQAdvertisementManager& adverts = TQAdvertisementManager::Instance();
   adverts.Reset();
   adverts.SetFill(r.options_.adverts);

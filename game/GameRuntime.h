@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/content/Assets.h"
@@ -52,6 +53,9 @@ class GameRuntime {
  public:
   /// Null with `error` set when the content or the data folder cannot be used.
   static std::unique_ptr<GameRuntime> Create(GameOptions options, std::string& error);
+  /// Every key the game writes to the settings store; any other key in the
+  /// file is read as a damaged name.
+  static const std::set<std::string, std::less<>>& SettingsKeys();
   ~GameRuntime();
   GameRuntime(const GameRuntime&) = delete;
   GameRuntime& operator=(const GameRuntime&) = delete;

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libfuzzer-14-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
-  pngquant
+  pngquant python3
   fonts-dejavu-core lintian desktop-file-utils appstream
 )
 

@@ -330,7 +330,15 @@ void GameManager::NextLevel() {
     engine::Log::Debug("Rating called!");
     UIHandler::instance->Rating();
   }
-  if (currentLevelIndex == interstitialStartLevel) {
+  if (leavingAfterReward_) {
+    // A rewarded advert has just closed: restart the cycle as the forced gate
+    // would, but leave the interstitial undue; the next stage start arms it.
+    if (currentLevelIndex == interstitialStartLevel) {
+      interstitialCounter = 0.0f;
+      isInterstitialCounting = false;
+      isInterstitialReady = false;
+    }
+  } else if (currentLevelIndex == interstitialStartLevel) {
     interstitialCounter = 0.0f;
     isInterstitialCounting = false;
     isInterstitialReady = true;
@@ -353,6 +361,12 @@ void GameManager::SkipLevelAccepted() {
   Coin::Set(Store(), 100);
   Save();
   NextLevel();
+}
+
+void GameManager::SkipLevelAfterReward() {
+  leavingAfterReward_ = true;
+  SkipLevelAccepted();
+  leavingAfterReward_ = false;
 }
 
 void GameManager::RestartLevel() {

@@ -76,6 +76,10 @@ class GameManager : public engine::Behaviour {
   void NextLevel();
   void SkipLevel();
   void SkipLevelAccepted();
+  /// SkipLevelAccepted after a rewarded advert that played to its end: the
+  /// player has just watched one, so leaving the level shows no interstitial,
+  /// not even the one forced at interstitialStartLevel (its cycle restarts).
+  void SkipLevelAfterReward();
   void RestartLevel();
   void FailRestartLevel();
   void KestrumFailedEvent();
@@ -113,6 +117,8 @@ class GameManager : public engine::Behaviour {
 
   bool isLevelFailed = false;
   bool isLevelRestarted = false;
+  /// Set while SkipLevelAfterReward leaves the level.
+  bool leavingAfterReward_ = false;
   std::vector<int> levelList;
   std::vector<int> defaultLevelList;
   engine::Ref<engine::SceneObject> currentScenePrefab;

@@ -18,6 +18,7 @@
 #include "engine/platform/SdlApp.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlesBackend.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
 #include "game/GameRuntime.h"
@@ -25,6 +26,7 @@
 #include "game/headless/TraceRecorder.h"
 #include "game/input/JointController.h"
 #include "game/services/RemoteConfig.h"
+#include "game/services/TQAdvertisementManager.h"
 
 namespace game {
 namespace {
@@ -380,6 +382,28 @@ class Session {
         trace_.Emit({{"kind", "dump"}, {"object", step.text}, {"objects", objects}, {"joints", joints}});
         return true;
       }
+      case ScriptStep::Kind::Look: {
+        // The colour every mesh of a subtree is drawn with: what is worn.
+        engine::SceneObject* root = FindObject(step.text);
+        if (!root) {
+          failure = "look: no object \"" + step.text + "\"";
+          return false;
+        }
+        json renderers = json::array();
+        std::function<void(engine::SceneObject&, const std::string&)> walk = [&](engine::SceneObject& o,
+                                                                                 const std::string& path) {
+          if (const auto* renderer = o.GetComponent<engine::MeshRenderer>()) {
+            const glm::vec4& c = renderer->color;
+            renderers.push_back(json{{"path", path}, {"color", json::array({c[0], c[1], c[2], c[3]})}});
+          }
+          for (engine::Transform* child : o.GetTransform().Children()) {
+            walk(child->GetSceneObject(), path + "/" + child->GetSceneObject().Name());
+          }
+        };
+        walk(*root, step.text);
+        trace_.Emit({{"kind", "look"}, {"object", step.text}, {"renderers", renderers}});
+        return true;
+      }
       case ScriptStep::Kind::Key: {
         static const std::pair<const char*, engine::Key> keys[] = {
             {"Escape", engine::Key::Escape}, {"Space", engine::Key::Space},
@@ -489,6 +513,7 @@ class Session {
     if (condition == "failed") return outcome && trace_.LastOutcome() == "failed";
     if (condition == "level") return trace_.Levels() > seenLevels_;
     if (condition == "panel") return trace_.Panels() > seenPanels_;
+    if (condition == "noAdvert") return !TQAdvertisementManager::Instance().IsShowing();
     GameManager* game = GameManager::instance;
     JointController* joints = game ? game->GetSceneObject().GetComponent<JointController>() : nullptr;
     if (condition == "ready") return joints && joints->ready;

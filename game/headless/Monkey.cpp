@@ -283,7 +283,7 @@ class Player {
     if (report_.frames % 60 == 0) {
       engine::LogCapture log;
       engine::SettingsStore disk(runtime_->Settings().Path());
-      disk.SetKnownKeys({"Coin", "Haptic", "Level", "Sound"});
+      disk.SetKnownKeys(GameRuntime::SettingsKeys());
       disk.Inspect();
       if (!log.Lines().empty()) Break("settings", log.Lines().front());
     }

@@ -10,7 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kWaitConditions[] = {"outcome", "completed", "failed", "ready", "level", "panel", "rest"};
+const char* const kWaitConditions[] = {"outcome", "completed", "failed", "ready", "level", "panel", "rest", "noAdvert"};
 const char* const kKeys[] = {"Escape", "Space", "Enter", "Back"};
 
 bool Number(const json& v, float& out) {
@@ -152,6 +152,13 @@ bool Event(const json& v, engine::InputEvent& out) {
     if (!only({"dump"})) return false;
     if (!s["dump"].is_string()) return why = "dump: expected an object path", false;
     step.text = s["dump"].get<std::string>();
+    return true;
+  }
+  if (s.contains("look")) {
+    step.kind = ScriptStep::Kind::Look;
+    if (!only({"look"})) return false;
+    if (!s["look"].is_string()) return why = "look: expected an object path", false;
+    step.text = s["look"].get<std::string>();
     return true;
   }
   if (s.contains("key")) {

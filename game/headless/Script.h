@@ -24,12 +24,12 @@ struct PointerTarget {
 };
 
 struct ScriptStep {
-  enum class Kind { Wait, Frames, Tap, Press, MoveTo, Release, Click, WaitFor, Dump, Key, Screenshot, Frame, Expect };
+  enum class Kind { Wait, Frames, Tap, Press, MoveTo, Release, Click, WaitFor, Dump, Look, Key, Screenshot, Frame, Expect };
   Kind kind = Kind::Wait;
   float seconds = 0.0f;  // wait; moveTo "over"; waitFor "timeout"
   int frames = 0;
   PointerTarget target;  // tap, press, moveTo
-  std::string text;      // click path, waitFor condition, dump path, key name, screenshot file
+  std::string text;      // click path, waitFor condition, dump or look path, key name, screenshot file
   /// frame (a recorded one: its own frame time in `seconds`): what fed the
   /// input before it, in window pixels, and the window size when it changed.
   std::vector<engine::InputEvent> input;

@@ -7,6 +7,7 @@
 #include "engine/content/FieldVisitor.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiActions.h"
 #include "game/services/TQAdvertisementManager.h"
@@ -17,6 +18,12 @@ void AdvertOverlay::Reflect(engine::FieldVisitor& v) {
   v.Visit("panel", panel);
   v.Visit("countdownText", countdownText);
   v.Visit("closeButton", closeButton);
+  v.Visit("background", background);
+  v.Visit("titleText", titleText);
+  v.Visit("interstitialColor", interstitialColor);
+  v.Visit("rewardedColor", rewardedColor);
+  v.Visit("interstitialTitle", interstitialTitle);
+  v.Visit("rewardedTitle", rewardedTitle);
 }
 
 void AdvertOverlay::Start() {
@@ -42,6 +49,12 @@ void AdvertOverlay::Show() {
   if (countdownText) {
     const int seconds = static_cast<int>(std::ceil(manager.SecondsLeft()));
     countdownText->SetText(open && seconds > 0 ? std::to_string(seconds) : std::string());
+  }
+  if (open) {
+    const bool rewarded = manager.ShowingFormat() == AdvertFormat::Rewarded;
+    if (background) background->SetColor(rewarded ? rewardedColor : interstitialColor);
+    const std::string& title = rewarded ? rewardedTitle : interstitialTitle;
+    if (titleText && !title.empty() && titleText->Text() != title) titleText->SetText(title);
   }
   const bool closable = manager.CloseButtonShown();
   if (closeButton && closeButton->ActiveSelf() != closable) closeButton->SetActive(closable);

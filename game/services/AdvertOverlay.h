@@ -4,7 +4,12 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
 
+#include <string>
+
+#include <glm/vec4.hpp>
+
 namespace engine {
+class Image;
 class TextLabel;
 }  // namespace engine
 
@@ -25,6 +30,16 @@ class AdvertOverlay : public engine::Behaviour {
   engine::Ref<engine::SceneObject> panel;
   engine::Ref<engine::TextLabel> countdownText;
   engine::Ref<engine::SceneObject> closeButton;
+  /// What sets a rewarded advert apart from an interstitial, so the player
+  /// knows which one they are watching and what it gives: the panel's
+  /// background colour and the title, one pair per format. Optional; an empty
+  /// title leaves the label as the scene wrote it.
+  engine::Ref<engine::Image> background;
+  engine::Ref<engine::TextLabel> titleText;
+  glm::vec4 interstitialColor{0.12f, 0.1f, 0.18f, 0.96f};
+  glm::vec4 rewardedColor{0.1f, 0.3f, 0.22f, 0.96f};
+  std::string interstitialTitle;
+  std::string rewardedTitle;
 
   void Reflect(engine::FieldVisitor& v) override;
   void Start() override;

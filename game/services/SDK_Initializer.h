@@ -17,14 +17,25 @@ class SDK_Initializer : public engine::Behaviour {
  public:
   static inline SDK_Initializer* instance = nullptr;
 
+  /// Remote key of the shortest wait, in seconds, between two full-screen
+  /// adverts (an interstitial after an interstitial or after a rewarded advert
+  /// that played). Not set: no wait beyond the game's own pacing.
+  static constexpr const char* kMinGapKey = "interstitial_min_gap_seconds";
+
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   void ShowBanner();
   /// Shows an interstitial if one is loaded (and then it is no longer due).
+  /// Inside the remote minimum gap after the last full-screen advert it shows
+  /// nothing and the interstitial stays due, as when none is loaded.
   void ShowInterstitial();
   /// Shows a rewarded advert if one is available; its result arrives later.
   void ShowRewarded();
+
+  /// The minimum gap in use (seconds; 0 when none is configured).
+  int MinGapSeconds() const { return minGapSeconds_; }
 
   const std::vector<std::string>& BannerAdUnits() const { return _bannerAdUnits; }
   const std::vector<std::string>& InterstitialAdUnits() const { return _interstitialAdUnits; }
@@ -40,6 +51,14 @@ class SDK_Initializer : public engine::Behaviour {
   std::vector<std::string> _rewardedVideoAdUnits;
   /// Passed nowhere.
   std::vector<std::string> _rewardedRichMediaAdUnits;
+
+  /// Whether the minimum gap since the last full-screen advert has passed.
+  bool GapPassed() const;
+
+  int minGapSeconds_ = 0;
+  /// Scene time when the last interstitial opened or the last rewarded advert
+  /// that played closed; none yet when negative.
+  double lastAdvertAt_ = -1.0;
 };
 
 }  // namespace game

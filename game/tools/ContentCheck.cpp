@@ -18,6 +18,9 @@
 #include "game/core/GameData.h"
 #include "game/services/AccountConfig.h"
 #include "game/services/RemoteConfig.h"
+#include "engine/platform/FileSystem.h"
+#include "game/shop/Cosmetics.h"
+#include "game/ui/GhostHint.h"
 #include "game/tools/LevelChecks.h"
 
 namespace game {
@@ -133,6 +136,19 @@ void AddGameContentKinds(engine::ContentChecker& checker) {
   checker.AddKind("ads.json", [](engine::Assets& assets, const std::string& path, std::vector<std::string>& errors) {
     engine::LogCapture capture;
     AccountConfig::Load(assets.Root() / path);
+    for (const std::string& line : capture.Lines()) errors.push_back(line);
+  });
+  checker.AddKind("hints/", [](engine::Assets& assets, const std::string& path, std::vector<std::string>& errors) {
+    std::string text, why;
+    if (!engine::FileSystem::ReadText(assets.Root() / path, text, why)) {
+      errors.push_back(why);
+    } else if (!GhostHint::CheckHintText(text, why)) {
+      errors.push_back(path + ": " + why);
+    }
+  });
+  checker.AddKind("shop.json", [](engine::Assets& assets, const std::string& path, std::vector<std::string>& errors) {
+    engine::LogCapture capture;
+    CosmeticCatalogue::Load(assets.Root() / path);
     for (const std::string& line : capture.Lines()) errors.push_back(line);
   });
   checker.AddKind("remote_config.json",

@@ -38,4 +38,12 @@ void ChestFill::SetChestFillProgressValue(int value) {
   }
 }
 
+void ChestFill::EmptyChest() {
+  progressValue = 0;
+  if (progressSlider) engine::Tweens::FillAmount(*this, *progressSlider, 0.0f, kFillSeconds);
+  for (size_t i = 0; i < stages.size(); ++i) {
+    if (engine::Image* stage = stages[i].Get()) stage->SetSprite(i == 0 ? currentStageSprite : uncompletedStageSprite);
+  }
+}
+
 }  // namespace game

@@ -29,6 +29,11 @@ class ChestFill : public engine::Behaviour {
   void SetChestFillRewardIcon(const engine::AssetRef<engine::Texture>& rewardIconSprite);
   void SetChestFillProgressValue(int value);
   int GetChestFillProgressValue() const { return progressValue; }
+  /// Starts a new chest once the full one has paid out: the bar back to
+  /// nothing, every stage not yet done and the first one current. (Setting a
+  /// lower stage count leaves later stages marked done, so an opened chest
+  /// would otherwise show its old stages around the new one.)
+  void EmptyChest();
 
  private:
   engine::Ref<engine::Image> rewardIcon;
@@ -36,7 +41,7 @@ class ChestFill : public engine::Behaviour {
   engine::Ref<engine::Image> progressSlider;
   engine::AssetRef<engine::Texture> stageDoneSprite;
   engine::AssetRef<engine::Texture> currentStageSprite;
-  /// Kept for content; no operation shows it.
+  /// Stages not yet done, once a chest has been emptied.
   engine::AssetRef<engine::Texture> uncompletedStageSprite;
   std::vector<engine::Ref<engine::Image>> stages;
   int progressValue = 0;

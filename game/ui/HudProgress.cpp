@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/content/FieldVisitor.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Coin.h"
 #include "game/core/GameManager.h"
@@ -22,6 +24,12 @@ void HudProgress::Reflect(engine::FieldVisitor& v) {
   v.Visit("bonusGroup", bonusGroup);
   v.Visit("bonusSeconds", bonusSeconds);
   v.Visit("coinCounter", coinCounter);
+  v.Visit("chestCoins", chestCoins);
+  v.Visit("bonusTitle", bonusTitle);
+}
+
+std::string HudProgress::ChestText(int coins) {
+  return coins > 0 ? "+" + std::to_string(coins) + " coins!" : "Chest full!";
 }
 
 int HudProgress::ChestStage(int won) { return won <= 0 ? 0 : (won - 1) % kChestStages + 1; }
@@ -36,20 +44,32 @@ void HudProgress::Start() {
 
 void HudProgress::Update() {
   const GameManager* game = GameManager::instance;
-  const engine::SettingsStore* store = GetScene().Settings();
+  engine::SettingsStore* store = GetScene().Settings();
   if (!game || !store) return;
-  const int coins = Coin::Get(*store);
   const bool levelChanged = game->currentLevelIndex != shownLevel_;
-  if (!levelChanged && coins == shownCoins_) return;
   // The first frame only shows where the player is; a bonus is for a win seen here.
   const bool won = levelChanged && shownLevel_ >= 0 && game->currentLevelIndex > shownLevel_;
+  const bool chestFull = won && ChestStage(game->currentLevelIndex) == kChestStages;
+  if (chestFull) OpenChest();
+  const int coins = Coin::Get(*store);
+  if (!levelChanged && coins == shownCoins_) return;
   shownLevel_ = game->currentLevelIndex;
   shownCoins_ = coins;
-  Apply(levelChanged);
-  if (won && ChestStage(shownLevel_) == kChestStages) PopBonus();
+  Apply(levelChanged, chestFull);
+  if (chestFull) PopBonus();
 }
 
-void HudProgress::Apply(bool levelChanged) {
+void HudProgress::OpenChest() {
+  engine::SettingsStore& store = *GetScene().Settings();
+  if (chestCoins > 0) {
+    Coin::Set(store, chestCoins);
+    if (!store.Save()) engine::Log::Warning("Progress could not be saved; it is kept in memory");
+  }
+  engine::Log::Debug("Chest opened: +" + std::to_string(chestCoins) + " coins");
+  if (bonusTitle) bonusTitle->SetText(ChestText(chestCoins));
+}
+
+void HudProgress::Apply(bool levelChanged, bool chestFull) {
   const GameManager& game = *GameManager::instance;
   if (gameUI) gameUI->SetLevelCountText("Level " + std::to_string(game.currentLevelIndex + 1));
   if (coinCounter) {
@@ -66,7 +86,12 @@ void HudProgress::Apply(bool levelChanged) {
   }
   if (chestFill) {
     const int stage = ChestStage(game.currentLevelIndex);
-    if (stage > 0) chestFill->SetChestFillProgressValue(stage);
+    // No win yet, or a chest filled before this run (and opened then): a new one.
+    if (stage == 0 || (stage == kChestStages && !chestFull)) {
+      chestFill->EmptyChest();
+    } else if (stage > 0) {
+      chestFill->SetChestFillProgressValue(stage);
+    }
   }
 }
 
@@ -84,8 +109,11 @@ void HudProgress::PopBonus() {
   engine::Tweens::To(*this, get, set, 1.0f, kBonusFade).OnComplete([this, get, set, hold, ref] {
     // Held by a tween that changes nothing, then faded out and hidden.
     engine::Tweens::To(*this, get, set, 1.0f, hold).OnComplete([this, get, set, ref] {
-      engine::Tweens::To(*this, get, set, 0.0f, kBonusFade).OnComplete([ref] {
+      engine::Tweens::To(*this, get, set, 0.0f, kBonusFade).OnComplete([this, ref] {
         if (ref) ref->GetSceneObject().SetActive(false);
+        // Emptied only now, so the full row is seen while the bonus shows;
+        // a win seen meanwhile has already set the row itself.
+        if (chestFill && ChestStage(shownLevel_) == kChestStages) chestFill->EmptyChest();
       });
     });
   });

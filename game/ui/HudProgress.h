@@ -4,7 +4,10 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneObject.h"
+#include <string>
+
 #include "engine/ui/FadeGroup.h"
+#include "engine/ui/TextLabel.h"
 
 namespace game {
 
@@ -18,8 +21,10 @@ class ProgressSlide;
 /// whenever the level number or the coins change, it writes the level and
 /// coin labels, slides the set progress to the place of the level in its
 /// set, fills the chest by a stage per level won (three wins fill it), and
-/// on a full chest pops the bonus up for a moment. The game flow itself
-/// never calls the widgets. Every reference is optional.
+/// on a full chest opens it: its coins are added (they fly to the counter),
+/// the bonus pops up for a moment saying what it gave, and the chest starts
+/// again empty. The game flow itself never calls the widgets. Every
+/// reference is optional.
 class HudProgress : public engine::Behaviour {
   RAGNAP_COMPONENT(HudProgress)
 
@@ -37,6 +42,10 @@ class HudProgress : public engine::Behaviour {
   engine::Ref<engine::FadeGroup> bonusGroup;
   /// Seconds the bonus stays fully shown.
   float bonusSeconds = 1.2f;
+  /// Coins a full chest gives; 0 gives nothing.
+  int chestCoins = 0;
+  /// The bonus's title, written with what the chest gave.
+  engine::Ref<engine::TextLabel> bonusTitle;
   /// Shows the coins counting up; without it the coin label is written at once.
   engine::Ref<CoinCounter> coinCounter;
 
@@ -48,10 +57,14 @@ class HudProgress : public engine::Behaviour {
   static int ChestStage(int won);
   /// Times the bonus has popped up.
   int Bonuses() const { return bonuses_; }
+  /// What the bonus says when a chest gives `coins`.
+  static std::string ChestText(int coins);
 
  private:
-  void Apply(bool levelChanged);
+  void Apply(bool levelChanged, bool chestFull);
   void PopBonus();
+  /// Pays the full chest out; its coins land in the same save as the win's.
+  void OpenChest();
 
   int shownLevel_ = -1;
   int shownCoins_ = -1;

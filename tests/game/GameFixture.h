@@ -22,8 +22,10 @@
 namespace game::testing {
 
 struct GameBootOptions {
-  /// Remote configuration values on top of the shipped file.
+  /// Remote configuration values over the compiled-in defaults; the shipped
+  /// file is left out unless `shippedRemote` is set (then they go on top of it).
   std::vector<std::pair<std::string, std::string>> remote;
+  bool shippedRemote = false;
   /// Stored settings before the first frame.
   std::vector<std::pair<std::string, int>> settings;
   AdvertFill adverts = [] {
@@ -53,6 +55,8 @@ class GameFixture : public ::testing::Test {
     std::string error;
     runtime = GameRuntime::Create(std::move(game), error);
     ASSERT_TRUE(runtime) << error;
+    // Read by the components' first-frame set-up, so this is still in time.
+    if (!options.shippedRemote) RemoteConfig::GetInstance().Clear();
     for (const auto& [key, value] : options.remote) RemoteConfig::GetInstance().Set(key, value);
     for (const auto& [key, value] : options.settings) runtime->Settings().SetInt(key, value);
     sink = Kestrum::AddSink([this](const AnalyticsEvent& e) { analytics.push_back(e); });
@@ -64,6 +68,13 @@ class GameFixture : public ::testing::Test {
     if (sink >= 0) Kestrum::RemoveSink(sink);
     runtime.reset();
     RemoteConfig::GetInstance().Clear();
+  }
+
+  /// The app starts again on the same data folder (what it saved is kept).
+  void Restart(BootOptions options = {}) {
+    TearDown();
+    sink = -1;
+    Boot(std::move(options));
   }
 
   /// Back to a fresh install: no runtime, an empty data folder, nothing captured.

@@ -150,6 +150,41 @@ TEST(LevelScripts, ShopScreenOpensAndCloses) {
   EXPECT_EQ(Kind(trace, "analytics").size(), 1u) << "one level start, after the shop is closed";
 }
 
+// Two losses offer the hint; the ghost plays the winning drag (its path in
+// the trace) while the level waits on its play card, untouched; then a win.
+TEST(LevelScripts, HintAfterTwoLossesShowsTheWayAndLeavesTheLevelUnplayed) {
+  int code = 0;
+  std::string error;
+  const auto trace = Play("hint_after_two_losses.json", code, error);
+  ASSERT_EQ(code, 0) << error;
+  int failures = 0, offered = -1, shown = -1, finished = -1, paths = 0;
+  std::vector<std::string> afterShown;  // what the game did while the ghost played
+  for (size_t i = 0; i < trace.size(); ++i) {
+    const json& line = trace[i];
+    if (line["kind"] == "analytics" && line["event"] == "level_failed") ++failures;
+    if (line["kind"] != "log") {
+      if (shown >= 0 && finished < 0 && line["kind"] != "sound") afterShown.push_back(line.dump());
+      continue;
+    }
+    const std::string text = line["text"];
+    if (text == "Hint offered: level 2") {
+      offered = static_cast<int>(i);
+      EXPECT_EQ(failures, 2) << "offered on the second loss";
+    }
+    if (text == "Hint shown: levels/pillow.json (free)") shown = static_cast<int>(i);
+    if (text.starts_with("Hint path: drag ")) ++paths;
+    if (text == "Hint finished") finished = static_cast<int>(i);
+  }
+  EXPECT_GE(offered, 0);
+  EXPECT_GT(shown, offered);
+  EXPECT_GE(paths, 2) << "the press and the drags of the winning script";
+  EXPECT_GT(finished, shown);
+  EXPECT_TRUE(afterShown.empty()) << "the ghost changed nothing: " << afterShown.front();
+  const auto outcomes = Kind(trace, "outcome");
+  ASSERT_EQ(outcomes.size(), 3u);
+  EXPECT_EQ(outcomes.back()["result"], "completed");
+}
+
 // A won level is heard in order (music, then grab, release, win, coin) and
 // the trace says so in its "sound" lines; with "Sound" 0 stored, nothing is.
 TEST(LevelScripts, AWonLevelIsHeardInOrderAndNothingWithSoundOff) {

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Draws the HUD's small pictures as white-on-transparent PNGs (tinted by the
 images that show them): a filled stage dot, a ring for the current stage, a
-chest, the shine rays behind it and a gift box.
+small faint dot for a stage to come, a chest, the shine rays behind it and a gift box.
 
 Run from the repository root: python3 tests/tools/draw_hud_sprites.py
-Writes content/sprites/hud_{stage_done,stage_current,chest,shine,gift}.png.
+Writes content/sprites/hud_{stage_done,stage_current,stage_empty,chest,shine,gift}.png.
 Signed-distance shapes, 4x4 supersampled; only the standard library is used.
 """
 import math
@@ -31,6 +31,10 @@ def stage_done(x, y):
 
 def stage_current(x, y):
     return (1.0, abs(circle(x, y, 0.5, 0.5, 0.36)) - 0.07)
+
+
+def stage_empty(x, y):
+    return (0.45, circle(x, y, 0.5, 0.5, 0.2))
 
 
 def chest(x, y):
@@ -83,7 +87,8 @@ def render(shape):
 
 def main():
     out = os.path.join("content", "sprites")
-    for name, shape in [("stage_done", stage_done), ("stage_current", stage_current), ("chest", chest),
+    for name, shape in [("stage_done", stage_done), ("stage_current", stage_current),
+                        ("stage_empty", stage_empty), ("chest", chest),
                         ("shine", shine), ("gift", gift)]:
         write_png(os.path.join(out, "hud_" + name + ".png"), SIZE, SIZE, render(shape))
 

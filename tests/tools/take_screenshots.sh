@@ -5,7 +5,8 @@
 # picture is quantised with pngquant (scripts/deps.sh installs it) so the
 # committed files stay small; without it they are kept as drawn.
 # CONTENT=DIR draws another content folder (an older checkout's, for a before/after).
-#   [CONTENT=DIR] tests/tools/take_screenshots.sh [OUT_DIR] [BUILD_DIR]
+# SHOTS="shop map" takes only those shots.
+#   [CONTENT=DIR] [SHOTS=...] tests/tools/take_screenshots.sh [OUT_DIR] [BUILD_DIR]
 set -eu
 out=${1:-docs/screenshots}
 build=${2:-build/debug}
@@ -19,6 +20,9 @@ shoot() {  # script size file
 }
 for shot in tests/tools/shots/*.json; do
   name=$(basename "$shot" .json)
+  if [ -n "${SHOTS:-}" ]; then
+    case " $SHOTS " in *" $name "*) ;; *) continue ;; esac
+  fi
   shoot "$shot" 1080x1920 "$out/${name}_portrait.png"
   shoot "$shot" 1920x1080 "$out/${name}_landscape.png"
 done

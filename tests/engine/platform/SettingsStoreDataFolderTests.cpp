@@ -261,9 +261,9 @@ TEST_F(DataFolder, AnotherProcessHoldingTheFolderLocksThisOneOut) {
     store.Load();
     const char held = store.LockedOut() ? 'n' : 'y';
     if (::write(ready[1], &held, 1) != 1) _exit(2);
+    // Held until the parent has looked (or gone: read then returns 0).
     char c;
-    (void)::read(go[0], &c, 1);
-    _exit(0);
+    _exit(::read(go[0], &c, 1) < 0 ? 3 : 0);
   }
   char held = 0;
   ASSERT_EQ(::read(ready[0], &held, 1), 1);

@@ -36,10 +36,17 @@ TEST_F(DataFolderGame, FifosAtEveryFileItKeepsNeverHangItAndAreLeftAlone) {
     struct stat st {};
     EXPECT_TRUE(::lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) << fifo << " was replaced";
   }
-  for (const char* file : {"settings.json", "analytics.jsonl", "attribution.jsonl"}) {
-    EXPECT_EQ(log.CountStartingWith((data.Path() / file).string() + ": "), file == std::string("settings.json") ? 4 : 1)
+  for (const char* file : {"analytics.jsonl", "attribution.jsonl"}) {
+    EXPECT_EQ(log.CountStartingWith((data.Path() / file).string() + ": "), 1)
         << file << ":\n" << ::testing::PrintToString(log.Lines());
   }
+  // The refusal at start, then one line for every save the game tries (the
+  // level change, the haptics and shop choices, the app's own at the end).
+  const std::string settings = (data.Path() / "settings.json").string() + ": ";
+  EXPECT_EQ(log.CountStartingWith(settings + "not a regular file (a FIFO)"), 1) << ::testing::PrintToString(log.Lines());
+  EXPECT_GE(log.CountStartingWith(settings + "not saved: "), 2) << ::testing::PrintToString(log.Lines());
+  EXPECT_EQ(log.CountStartingWith(settings),
+            1 + log.CountStartingWith(settings + "not saved: ")) << ::testing::PrintToString(log.Lines());
 }
 
 // The window's way to save: the level change hands the write to the store's thread, and the
@@ -63,7 +70,7 @@ TEST_F(DataFolderGame, SavingInTheBackgroundKeepsEveryLevelChange) {
   engine::SettingsStore disk(data.Path() / "settings.json");
   disk.Load();
   EXPECT_EQ(disk.GetInt("Level"), 3);
-  EXPECT_EQ(disk.GetInt("Coin"), 300);
+  EXPECT_EQ(disk.GetInt("Coin"), 500) << "three wins, and the chest the third one fills";
   EXPECT_EQ(log.CountStartingWith((data.Path() / "settings.json").string()), 0) << ::testing::PrintToString(log.Lines());
 }
 

@@ -94,7 +94,8 @@ TEST(TwoInstances, TheSecondOnOneDataFolderPlaysWithoutSavingAndSaysSo) {
   const std::vector<json> lines = TraceLines(dir / "second.jsonl");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(CountWarnings(lines, "the data folder is in use by another instance of the game"), 1);
-  EXPECT_EQ(CountWarnings(lines, "not saved: another instance of the game holds the data folder"), 1);
+  // Every save it tries says so (the script's settings, the shop's look at start).
+  EXPECT_GE(CountWarnings(lines, "not saved: another instance of the game holds the data folder"), 1);
   EXPECT_EQ(lines.back().value("kind", ""), "final");
   EXPECT_EQ(lines.back()["levelIndex"], 2) << "the stored progress is shown";
   std::ifstream in(data / "settings.json", std::ios::binary);

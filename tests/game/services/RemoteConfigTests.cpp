@@ -171,13 +171,17 @@ TEST_F(RemoteConfigTest, LoadReplacesAndMergeAddsOnTop) {
   EXPECT_EQ(config().Values().size(), 3u);
 }
 
-TEST_F(RemoteConfigTest, ShippedFileHoldsNoOverrides) {
+TEST_F(RemoteConfigTest, ShippedFileLoadsCleanlyWithHumaneAdvertPacing) {
   const std::filesystem::path shipped = std::filesystem::path(RAGNAP_SOURCE_DIR) / "content/remote_config.json";
   if (!std::filesystem::exists(shipped)) GTEST_SKIP() << shipped << " is not in the tree yet";
   engine::LogCapture log;
   EXPECT_TRUE(config().LoadFile(shipped));
   EXPECT_TRUE(log.Lines().empty());
-  EXPECT_TRUE(config().Values().empty());
+  // No interstitial before level 4, and two at least 120 s apart.
+  EXPECT_GE(config().GetInt("interstitial_start_level", 0), 4);
+  EXPECT_GE(config().GetInt("interstitial_freq_seconds", 0), 120);
+  EXPECT_GE(config().GetInt("interstitial_min_gap_seconds", 0), 120);
+  EXPECT_FALSE(config().Has("level_index_value")) << "the catalogue's own order is played";
 }
 
 }  // namespace

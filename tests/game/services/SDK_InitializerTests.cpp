@@ -4,6 +4,8 @@
 #include "game/core/Coin.h"
 #include "game/services/AccountConfig.h"
 #include "game/services/SDK_Initializer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 
 namespace game::testing {
 namespace {
@@ -155,6 +157,116 @@ TEST_F(SDK_InitializerTest, RewardedResultsDecideTheSkip) {
       EXPECT_TRUE(log.Contains("Kestrum level skipped: 4")) << name;
     }
   }
+}
+
+TEST_F(SDK_InitializerTest, SkippingTheStartLevelWithAWatchedAdvertShowsNoInterstitialAfterIt) {
+  // Level 2 is the start level: leaving it forces an interstitial, unless the
+  // player leaves it by watching a rewarded advert to its end.
+  struct Case {
+    TQRewardedAdResult result;
+    int interstitials;
+  };
+  const Case cases[] = {{TQRewardedAdResult::Finished, 0}, {TQRewardedAdResult::Failed, 1}};
+  for (const Case& c : cases) {
+    Reset();
+    adverts.clear();
+    AdvertFill fill;
+    fill.rewardedResult = c.result;
+    BootWithAdverts(fill, {.settings = {{"Level", 1}}});
+    StartStage();
+    Game().SkipLevel();
+    WatchAdvert();
+    const int name = static_cast<int>(c.result);
+    EXPECT_EQ(Game().currentLevelIndex, 2) << name;
+    EXPECT_EQ(Shown("interstitial"), c.interstitials) << name;
+    EXPECT_FALSE(Game().isInterstitialReady) << name;
+    EXPECT_FALSE(Game().isInterstitialCounting) << name << ": the cycle restarts at the next stage start";
+    StartStage();
+    EXPECT_TRUE(Game().isInterstitialCounting) << name;
+  }
+}
+
+TEST_F(SDK_InitializerTest, MinimumGapHoldsAnInterstitialBackAndKeepsItDue) {
+  // Due on every frame (frequency 0), so only the gap stands in the way.
+  BootWithAdverts({}, {.remote = {{"interstitial_freq_seconds", "0"}, {"interstitial_min_gap_seconds", "120"}},
+                       .settings = {{"Level", 4}}});
+  EXPECT_EQ(SDK_Initializer::instance->MinGapSeconds(), 120);
+  StartStage();
+  Frame();
+  Game().RestartLevel();
+  EXPECT_EQ(Shown("interstitial"), 1) << "the first has nothing to wait for";
+  WatchAdvert();
+  StartStage();
+  Seconds(60.0f);
+  Game().RestartLevel();
+  EXPECT_EQ(Shown("interstitial"), 1);
+  EXPECT_TRUE(Game().isInterstitialReady) << "held back, it stays due";
+  EXPECT_TRUE(log.Contains("Interstitial held back: under 120 s since the last advert"));
+  StartStage();
+  Seconds(55.0f);
+  Game().RestartLevel();
+  EXPECT_EQ(Shown("interstitial"), 2) << "120 s after the last one opened";
+}
+
+TEST_F(SDK_InitializerTest, MinimumGapCountsFromTheEndOfAWatchedRewardedAdvert) {
+  struct Case {
+    TQRewardedAdResult result;
+    int interstitials;  // right after the advert closed
+  };
+  // Closed early or watched to the end, the player has just sat through one;
+  // a rewarded advert that failed to play showed nothing.
+  const Case cases[] = {
+      {TQRewardedAdResult::Finished, 0}, {TQRewardedAdResult::Skipped, 0}, {TQRewardedAdResult::Failed, 1}};
+  for (const Case& c : cases) {
+    Reset();
+    adverts.clear();
+    AdvertFill fill;
+    fill.rewardedResult = c.result;
+    BootWithAdverts(fill, {.remote = {{"interstitial_freq_seconds", "0"}, {"interstitial_min_gap_seconds", "120"}},
+                           .settings = {{"Level", 6}}});
+    StartStage();
+    Game().SkipLevel();
+    WatchAdvert();
+    const int name = static_cast<int>(c.result);
+    StartStage();
+    Frame();
+    Game().RestartLevel();
+    EXPECT_EQ(Shown("interstitial"), c.interstitials) << name;
+  }
+}
+
+TEST_F(SDK_InitializerTest, NegativeMinimumGapIsNamedAndMeansNone) {
+  BootWithAdverts({}, {.remote = {{"interstitial_min_gap_seconds", "-5"}}});
+  EXPECT_EQ(SDK_Initializer::instance->MinGapSeconds(), 0);
+  EXPECT_TRUE(log.Contains("remote config: interstitial_min_gap_seconds: -5 is negative; no minimum gap between adverts"));
+}
+
+TEST_F(SDK_InitializerTest, RewardedAdvertLooksApartFromAnInterstitialAndSaysWhatItGives) {
+  AdvertFill fill;
+  fill.autoClose = false;
+  Boot({.settings = {{"Level", 1}}, .adverts = fill});
+  engine::SceneObject& panel = runtime->Main().GetTransform().Find("Canvas/AdvertPanel")->GetSceneObject();
+  auto* background = panel.GetComponent<engine::Image>();
+  auto* title = runtime->Main().GetTransform().Find("Canvas/AdvertPanel/Title")->GetSceneObject().GetComponent<engine::TextLabel>();
+  ASSERT_TRUE(background && title);
+  StartStage();
+  Ui().OnLevelCompleted();
+  Game().NextLevel();  // leaving the start level: an interstitial
+  Frame();
+  ASSERT_EQ(TQAdvertisementManager::Instance().ShowingFormat(), AdvertFormat::Interstitial);
+  const glm::vec4 interstitialColor = background->Color();
+  const std::string interstitialTitle = title->Text();
+  Seconds(6.0f);
+  TQAdvertisementManager::Instance().Close();
+  Frame();
+  StartStage();
+  Game().SkipLevel();
+  Frame();
+  ASSERT_EQ(TQAdvertisementManager::Instance().ShowingFormat(), AdvertFormat::Rewarded);
+  EXPECT_NE(background->Color(), interstitialColor);
+  EXPECT_NE(title->Text(), interstitialTitle);
+  EXPECT_NE(title->Text().find("Skip this level"), std::string::npos) << title->Text();
+  EXPECT_NE(title->Text().find("+100 coins"), std::string::npos) << title->Text();
 }
 
 TEST_F(SDK_InitializerTest, NoRewardedAdvertMeansNothingHappens) {

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
+#include "game/core/Coin.h"
 #include "game/ui/ChestFill.h"
 #include "game/ui/GameUI.h"
 #include "game/ui/HudProgress.h"
@@ -71,6 +72,47 @@ TEST_F(HudProgressTest, WinsFillTheChestAndAFullChestPopsTheBonus) {
   EXPECT_EQ(Get<engine::FadeGroup>("Canvas/Bonus").Alpha(), 1.0f);
   Seconds(2.0f);
   EXPECT_FALSE(At("Canvas/Bonus").ActiveSelf()) << "the bonus pops up for a moment";
+}
+
+TEST_F(HudProgressTest, FullChestPaysOutThroughTheBonusAndTheNextChestStartsEmpty) {
+  Boot({.remote = {{"interstitial_start_level", "99"}}});
+  const engine::Texture* done = Sprite("sprites/hud_stage_done.png");
+  const engine::Texture* current = Sprite("sprites/hud_stage_current.png");
+  const engine::Texture* empty = Sprite("sprites/hud_stage_empty.png");
+  EXPECT_EQ(StageSprite(0), current) << "a fresh chest";
+  EXPECT_EQ(StageSprite(1), empty);
+  EXPECT_EQ(StageSprite(2), empty);
+  Win();
+  Win();
+  EXPECT_EQ(Coin::Get(runtime->Settings()), 200);
+  Win();
+  EXPECT_EQ(Coin::Get(runtime->Settings()), 300 + 200) << "three wins and the chest's coins";
+  EXPECT_TRUE(log.Contains("Chest opened: +200 coins"));
+  EXPECT_EQ(Get<engine::TextLabel>("Canvas/Bonus/Title").Text(), "+200 coins!");
+  EXPECT_EQ(StageSprite(2), done) << "the full row shows while the bonus does";
+  Seconds(2.5f);
+  EXPECT_EQ(Get<engine::TextLabel>("Canvas/Coins/CoinText").Text(), "500") << "the coins have flown to the counter";
+  EXPECT_FALSE(At("Canvas/Bonus").ActiveSelf());
+  EXPECT_EQ(Get<ChestFill>("Canvas/Chest").GetChestFillProgressValue(), 0);
+  EXPECT_EQ(StageSprite(0), current);
+  EXPECT_EQ(StageSprite(1), empty);
+  EXPECT_EQ(StageSprite(2), empty);
+  EXPECT_NEAR(Get<engine::Image>("Canvas/Chest/Fill").FillAmount(), 0.0f, 1e-4f);
+  Win();
+  EXPECT_EQ(StageSprite(0), done);
+  EXPECT_EQ(StageSprite(1), current);
+  EXPECT_EQ(StageSprite(2), empty) << "not left done from the chest before";
+  EXPECT_EQ(Hud().Bonuses(), 1);
+  EXPECT_EQ(Coin::Get(runtime->Settings()), 600);
+}
+
+TEST_F(HudProgressTest, ChestOpenedInAnEarlierRunIsNotPaidAgain) {
+  Boot({.settings = {{"Level", 3}, {"Coin", 500}}});
+  Frames(3);
+  EXPECT_EQ(Coin::Get(runtime->Settings()), 500);
+  EXPECT_FALSE(log.Contains("Chest opened"));
+  EXPECT_EQ(Get<ChestFill>("Canvas/Chest").GetChestFillProgressValue(), 0);
+  EXPECT_EQ(StageSprite(2), Sprite("sprites/hud_stage_empty.png"));
 }
 
 TEST_F(HudProgressTest, SettingsButtonCollapsesThePanelAndHidesTheSwitches) {
