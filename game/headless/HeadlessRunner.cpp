@@ -20,6 +20,8 @@
 #include "engine/render/GlesBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
+#include "engine/ui/TextLabel.h"
+#include "game/character/Emoji.h"
 #include "game/GameRuntime.h"
 #include "game/core/GameManager.h"
 #include "game/headless/TraceRecorder.h"
@@ -455,6 +457,29 @@ class Session {
       }
       if (std::abs(group->Alpha() - e["alpha"].get<float>()) > 0.01f) {
         failure = "expect: \"" + path + "\" alpha is " + json(group->Alpha()).dump();
+        return false;
+      }
+    }
+    if (e.contains("text")) {
+      auto* label = object->GetComponent<engine::TextLabel>();
+      if (!label || label->Text() != e["text"].get<std::string>()) {
+        failure = "expect: \"" + path + "\" " + (label ? "reads \"" + label->Text() + "\"" : "has no text label");
+        return false;
+      }
+    }
+    if (e.contains("face")) {
+      // The bubble as the player sees it: shown, icon on, the named sprite.
+      auto* emoji = object->GetComponent<Emoji>();
+      if (!emoji || !emoji->EmojiIcon()) {
+        failure = "expect: \"" + path + "\" has no bubble with an icon";
+        return false;
+      }
+      const std::string want = e["face"].get<std::string>();
+      const std::string face = emoji->ShowsSleep() ? "sleep" : "sad";
+      const bool shown = emoji->EmojiIcon()->ActiveInHierarchy() && emoji->canvasGroup &&
+                         emoji->canvasGroup->Alpha() > 0.99f;
+      if (face != want || !shown) {
+        failure = "expect: \"" + path + "\" bubble shows the " + face + " face" + (shown ? "" : ", hidden");
         return false;
       }
     }
