@@ -9,6 +9,7 @@
 #include "game/character/RestPose.h"
 #include "game/effects/GrabFeedback.h"
 #include "game/effects/LimbThump.h"
+#include "game/effects/OutcomeBubble.h"
 #include "game/effects/SleeperFace.h"
 #include "game/effects/WinBurst.h"
 #include "game/input/RaiseHelper.h"
@@ -27,6 +28,8 @@ void RegisterCharacterComponents() {
   // The sleeper template carries its win burst, its face and its grab feedback.
   registry.Register<WinBurst>();
   registry.Register<SleeperFace>();
+  registry.Register<OutcomeBubble>();
+  registry.Register<LeavesOnOutcome>();
   registry.Register<GrabFeedback>();
   registry.Register<LimbThump>();
   registry.Register<Tutorial>();

@@ -155,7 +155,9 @@ def templates():
             {"type": "UiRect", "sizeDelta": [160, 28]},
             {"type": "Image", "color": [0.25, 0.25, 0.32, 0.85], "raycastTarget": False},
             {"type": "LookAtConstraint", "useUpVector": True},
-            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "fillRect": ref("Fill", "UiRect")}],
+            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "fillRect": ref("Fill", "UiRect")},
+            # An emptied bar means nothing under the result card.
+            {"type": "LeavesOnOutcome"}],
         "children": [{"name": "Fill", "components": [
             {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-6, -6]},
             {"type": "Image", "color": [1.0, 0.55, 0.45, 1], "raycastTarget": False}]}]})
