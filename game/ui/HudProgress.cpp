@@ -40,30 +40,36 @@ void HudProgress::Update() {
   if (!game || !store) return;
   const int coins = Coin::Get(*store);
   const bool levelChanged = game->currentLevelIndex != shownLevel_;
-  if (!levelChanged && coins == shownCoins_) return;
+  // A win advances the level index while its completed card is still up; the
+  // numbers in the header follow the level instance on screen instead.
+  const engine::SceneObject* onScreen = game->CurrentScenePrefab();
+  const bool levelShown = !shownAnyLevel_ || onScreen != shownPrefab_.Get();
+  if (!levelChanged && !levelShown && coins == shownCoins_) return;
   // The first frame only shows where the player is; a bonus is for a win seen here.
   const bool won = levelChanged && shownLevel_ >= 0 && game->currentLevelIndex > shownLevel_;
   shownLevel_ = game->currentLevelIndex;
   shownCoins_ = coins;
-  Apply(levelChanged);
+  shownPrefab_ = const_cast<engine::SceneObject*>(onScreen);
+  shownAnyLevel_ = true;
+  Apply(levelChanged, levelShown);
   if (won && ChestStage(shownLevel_) == kChestStages) PopBonus();
 }
 
-void HudProgress::Apply(bool levelChanged) {
+void HudProgress::Apply(bool levelChanged, bool levelShown) {
   const GameManager& game = *GameManager::instance;
-  if (gameUI) gameUI->SetLevelCountText("Level " + std::to_string(game.currentLevelIndex + 1));
+  if (levelShown && gameUI) gameUI->SetLevelCountText("Level " + std::to_string(game.currentLevelIndex + 1));
   if (coinCounter) {
     coinCounter->CountTo(shownCoins_);
   } else if (gameUI) {
     gameUI->SetCoinText(std::to_string(shownCoins_));
   }
-  if (!levelChanged) return;
-  if (progressSlide) {
+  if (levelShown && progressSlide) {
     const int count = static_cast<int>(game.LevelList().size());
     const int place = count > 0 ? game.CalculatedLevelNewIndex() : 0;
     progressSlide->SetProgressSlideLevelCount(game.currentLevelIndex + 1);
     progressSlide->SetProgressSlideValue(count > 0 ? static_cast<float>(place) / static_cast<float>(count) : 0.0f);
   }
+  if (!levelChanged) return;
   if (chestFill) {
     const int stage = ChestStage(game.currentLevelIndex);
     if (stage > 0) chestFill->SetChestFillProgressValue(stage);

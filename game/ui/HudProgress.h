@@ -15,7 +15,7 @@ class PopupBonus;
 class ProgressSlide;
 
 /// The main scene's wiring from the game's progress to the HUD widgets:
-/// whenever the level number or the coins change, it writes the level and
+/// whenever a level is shown or the coins change, it writes the level and
 /// coin labels, slides the set progress to the place of the level in its
 /// set, fills the chest by a stage per level won (three wins fill it), and
 /// on a full chest pops the bonus up for a moment. The game flow itself
@@ -50,10 +50,12 @@ class HudProgress : public engine::Behaviour {
   int Bonuses() const { return bonuses_; }
 
  private:
-  void Apply(bool levelChanged);
+  void Apply(bool levelChanged, bool levelShown);
   void PopBonus();
 
   int shownLevel_ = -1;
+  engine::Ref<engine::SceneObject> shownPrefab_;
+  bool shownAnyLevel_ = false;
   int shownCoins_ = -1;
   int bonuses_ = 0;
 };
