@@ -68,6 +68,8 @@ class JointController : public engine::Behaviour {
 
  private:
   void Press();
+  /// Press() without starting the stage: the grab a press asks for now.
+  void Grab();
   bool PressIsOnButton() const;
   engine::Camera* FindCamera() const;
   void SetSpringJoint(const engine::RaycastHit& hit);
@@ -86,6 +88,10 @@ class JointController : public engine::Behaviour {
   float heldAngularDrag_ = 0.0f;
   /// The last press hid the bubble without grabbing anything.
   bool bubbleHiddenByEmptyPress = false;
+  /// A press made while the play card was fading out after the stage start,
+  /// still held: it grabs the moment the stage accepts input, so a player
+  /// who reaches for the sleeper right after "Tap to play" is not ignored.
+  bool pressWhileStarting_ = false;
 };
 
 }  // namespace game

@@ -217,7 +217,7 @@ TEST_P(PlayTestScripts, Pass) {
 INSTANTIATE_TEST_SUITE_P(Found, PlayTestScripts,
                          ::testing::Values("futon_regrab", "bubble_after_empty_tap", "button_tap_does_not_start",
                                            "forearm_rests", "advert_covers_the_hud", "laundry_clothes_rest",
-                                           "header_number_under_the_card"));
+                                           "header_number_under_the_card", "drag_while_the_card_fades"));
 
 /// The main scene's shop screen: the HUD's shop button shows it; its close
 /// button and a tap beside its card hide it, and that tap neither starts the
