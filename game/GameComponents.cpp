@@ -82,6 +82,7 @@
 #include "game/ui/HomeUI.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/HudProgress.h"
+#include "game/ui/SafeFrame.h"
 #include "game/ui/LevelCompletedUI.h"
 #include "game/ui/LevelFailedUI.h"
 #include "game/ui/PopupBonus.h"
@@ -225,6 +226,8 @@ void RegisterGameComponents() {
   registry.Register<LevelFailedUI>();
   registry.Register<HomeUI>();
   registry.Register<HudProgress>();
+  registry.Register<HudLayout>();
+  registry.Register<FramePlayArea>();
   registry.Register<GoalHintDisplay>();
   // Outcome feedback.
   registry.Register<FailShake>();
