@@ -106,7 +106,8 @@ def room(floor_color=CREAM, rug_color=RUG):
     return [
         {"name": "Floor", "tag": "Ground", "position": [0, -0.1, 0],
          "components": [{"type": "BoxCollider", "size": [8, 0.2, 14]}],
-         "children": [mesh("Mesh", "Box", floor_color, scale=(8, 0.2, 14))]},
+         # The drawn floor reaches past the frame's edges on any screen shape; the body stays the room's.
+         "children": [mesh("Mesh", "Box", floor_color, scale=(30, 0.2, 24))]},
         {"name": "Rug", "position": [0, 0.005, -0.3], "children": [mesh("Mesh", "Box", rug_color, scale=(2.4, 0.01, 3.0))]},
     ]
 
