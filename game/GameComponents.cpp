@@ -228,6 +228,7 @@ void RegisterGameComponents() {
   registry.Register<HudProgress>();
   registry.Register<HudLayout>();
   registry.Register<FramePlayArea>();
+  registry.Register<KeepInPlayRect>();
   registry.Register<GoalHintDisplay>();
   // Outcome feedback.
   registry.Register<FailShake>();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/anim/PositionConstraint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshData.h"
@@ -183,6 +184,35 @@ void FramePlayArea::Frame(glm::vec2 screen) {
     }
   }
   t.SetPosition(right * u + up * w + forward * far);
+}
+
+void KeepInPlayRect::Reflect(engine::FieldVisitor& v) { v.Visit("halfSize", halfSize); }
+
+void KeepInPlayRect::LateUpdate() {
+  if (auto* follow = GetSceneObject().GetComponent<engine::PositionConstraint>()) follow->Apply();
+  engine::Camera* camera = engine::Camera::Main(GetScene());
+  const glm::vec2 screen = GetScene().GetInput().ScreenSize();
+  if (!camera || screen.x <= 0.0f || screen.y <= 0.0f) return;
+  engine::Transform& t = GetTransform();
+  const glm::vec3 at = t.Position();
+  const glm::vec3 seen = camera->WorldToScreenPoint(at);
+  if (seen.z <= 0.0f) return;
+  // Window pixels per world unit at the panel's depth.
+  const glm::vec3 aside = camera->WorldToScreenPoint(at + camera->GetTransform().Right());
+  const float perUnit = std::abs(aside.x - seen.x);
+  if (perUnit <= 0.0f) return;
+  const glm::vec2 half = halfSize * perUnit;
+  const glm::vec4 rect = SafeFrame::PlayRect(screen);
+  glm::vec2 shift{0.0f};
+  // When the panel is bigger than the rectangle, its top-left corner wins.
+  if (seen.x + half.x > rect.x + rect.z) shift.x = rect.x + rect.z - (seen.x + half.x);
+  if (seen.x - half.x < rect.x) shift.x = rect.x - (seen.x - half.x);
+  if (seen.y + half.y > rect.y + rect.w) shift.y = rect.y + rect.w - (seen.y + half.y);
+  if (seen.y - half.y < rect.y) shift.y = rect.y - (seen.y - half.y);
+  if (shift == glm::vec2(0.0f)) return;
+  // Screen y grows down; the camera's up is world up on screen.
+  const glm::vec3 move = camera->GetTransform().Right() * (shift.x / perUnit) - camera->GetTransform().Up() * (shift.y / perUnit);
+  t.SetPosition(at + move);
 }
 
 }  // namespace game

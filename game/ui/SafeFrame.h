@@ -113,4 +113,20 @@ class FramePlayArea : public engine::Behaviour {
   glm::vec3 framedMax_{0.0f};
 };
 
+/// On a world-space panel that rides along with something (the reaction
+/// bubble over the sleeper's head): after its position constraint has placed
+/// it, nudges it across the view just enough that the panel, as seen, stays
+/// inside SafeFrame's play rectangle: never off the screen, never under the
+/// HUD. Put it after the PositionConstraint and before the LookAtConstraint.
+class KeepInPlayRect : public engine::Behaviour {
+  RAGNAP_COMPONENT(KeepInPlayRect)
+
+ public:
+  /// Half the panel's size, world units.
+  glm::vec2 halfSize{0.4f, 0.4f};
+
+  void Reflect(engine::FieldVisitor& v) override;
+  void LateUpdate() override;
+};
+
 }  // namespace game
