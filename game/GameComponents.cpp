@@ -228,7 +228,6 @@ void RegisterGameComponents() {
   registry.Register<HudProgress>();
   registry.Register<HudLayout>();
   registry.Register<FramePlayArea>();
-  registry.Register<KeepInPlayRect>();
   registry.Register<GoalHintDisplay>();
   // Outcome feedback.
   registry.Register<FailShake>();

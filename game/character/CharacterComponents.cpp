@@ -14,6 +14,7 @@
 #include "game/effects/WinBurst.h"
 #include "game/input/RaiseHelper.h"
 #include "game/input/Tutorial.h"
+#include "game/ui/SafeFrame.h"
 
 namespace game {
 
@@ -30,6 +31,8 @@ void RegisterCharacterComponents() {
   registry.Register<SleeperFace>();
   registry.Register<OutcomeBubble>();
   registry.Register<LeavesOnOutcome>();
+  // The bubble keeps itself inside the play rectangle.
+  registry.Register<KeepInPlayRect>();
   registry.Register<GrabFeedback>();
   registry.Register<LimbThump>();
   registry.Register<Tutorial>();
