@@ -110,6 +110,7 @@ class Session {
       error = why;
       return 1;
     }
+    if (app_ && options_.drawOnlyShots) runtime_->Renderer().SetDrawing(false);
     if (app_) {
       const glm::ivec2 size = app_->WindowSize();
       runtime_->Scene().GetInput().SetScreenSize(glm::vec2(size));
@@ -167,6 +168,10 @@ class Session {
 
   void Frame() { Frame(script_.frameTime); }
   void Frame(float seconds) {
+    if (app_ && options_.drawOnlyShots) {
+      const auto next = runtime_->Scene().GetTime().frameCount + 1;
+      runtime_->Renderer().SetDrawing(drawNext_ || (options_.screenshotFrame > 0 && next == options_.screenshotFrame));
+    }
     runtime_->Frame(seconds);
     if (app_) app_->Present();
     trace_.Observe();
@@ -516,6 +521,11 @@ class Session {
       failure = "screenshot: needs --screenshot (a GL window); this run draws nothing";
       return false;
     }
+    if (options_.drawOnlyShots) {
+      drawNext_ = true;
+      Frame();
+      drawNext_ = false;
+    }
     std::string why;
     if (!runtime_->Renderer().SaveScreenshot(path, why)) {
       failure = "screenshot: " + why;
@@ -532,6 +542,7 @@ class Session {
   std::unique_ptr<GameRuntime> runtime_;
   glm::vec2 pointer_{540.0f, 960.0f};
   int seenOutcomes_ = 0, seenLevels_ = 0, seenPanels_ = 0;
+  bool drawNext_ = false;
 };
 
 }  // namespace
