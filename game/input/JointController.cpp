@@ -41,6 +41,7 @@ void JointController::Reflect(engine::FieldVisitor& v) {
   v.Visit("drag", drag);
   v.Visit("angularDrag", angularDrag);
   v.Visit("distance", distance);
+  v.Visit("maxPull", maxPull);
   v.Visit("height", height);
   v.Visit("ready", ready);
   v.Visit("springCount", springCount);
@@ -129,6 +130,7 @@ void JointController::SetSpringJoint(const engine::RaycastHit& hit) {
   springJoint->SetSpring(spring);
   springJoint->SetDamper(damper);
   springJoint->SetMaxDistance(distance);
+  springJoint->SetMaxForce(maxPull);
   springJoint->SetConnectedBody(hit.collider->AttachedRigidBody());
 }
 

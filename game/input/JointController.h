@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include <glm/vec3.hpp>
 
 #include "engine/physics/RaycastHit.h"
@@ -33,6 +35,10 @@ class JointController : public engine::Behaviour {
   float angularDrag = 5.0f;
   /// Slack of the drag spring before it pulls, world units.
   float distance = 0.2f;
+  /// The hardest the drag spring pulls, newtons (infinite: no limit). A
+  /// stiff spring keeps the held part under the finger; this keeps a far
+  /// pull on a pinned or heavy sleeper from tearing his joints.
+  float maxPull = std::numeric_limits<float>::infinity();
   /// World units above the grabbed body's starting height; 0.6 from every
   /// level preparation, raised near a goal.
   float height = 0.2f;
