@@ -71,7 +71,6 @@ bool JointController::PressIsOnButton() const {
 }
 
 void JointController::Press() {
-  engine::Scene& scene = GetScene();
   // A press on a live button (skip, restart, haptics...) is that button's
   // alone: it neither starts the stage nor grabs what lies beneath it.
   if (PressIsOnButton()) return;

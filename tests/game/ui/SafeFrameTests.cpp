@@ -62,11 +62,12 @@ class SafeFrameTest : public GameFixture {
     for (engine::MeshRenderer* mesh : level->GetComponentsInChildren<engine::MeshRenderer>()) {
       if (!mesh->GetSceneObject().ActiveInHierarchy()) continue;
       if (!mesh->GetSceneObject().GetComponentInParent<engine::RigidBody>()) continue;
-      const engine::MeshData& data = mesh->Mesh();
+      const engine::MeshData& shape = mesh->Mesh();
       // Something as wide as the play area is the room's (a flood's water), not a prop.
-      const glm::vec3 size = glm::vec3(mesh->GetTransform().LocalToWorld() * glm::vec4(data.BoundsMax() - data.BoundsMin(), 0.0f));
+      const glm::vec3 size =
+          glm::vec3(mesh->GetTransform().LocalToWorld() * glm::vec4(shape.BoundsMax() - shape.BoundsMin(), 0.0f));
       if (std::abs(size.x) >= JointController::kPlayAreaMaxX - JointController::kPlayAreaMinX) continue;
-      const glm::vec4 r = Seen(mesh->GetTransform().LocalToWorld(), data.BoundsMin(), data.BoundsMax());
+      const glm::vec4 r = Seen(mesh->GetTransform().LocalToWorld(), shape.BoundsMin(), shape.BoundsMax());
       if (r.z > 0.0f && r.w > 0.0f) out.push_back({mesh->GetSceneObject().Name(), r});
     }
     for (engine::Collider* collider : level->GetComponentsInChildren<engine::Collider>()) {
