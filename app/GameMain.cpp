@@ -57,6 +57,7 @@ std::filesystem::path DefaultDataDir() {
 struct Graphics {
   int msaa = 4;
   int shadowMap = engine::GlesBackend::kDefaultShadowMapSize;
+  bool shotsOnly = false;
 };
 
 int Play(const std::filesystem::path& content, std::filesystem::path dataDir, const std::filesystem::path& remote,
@@ -148,6 +149,7 @@ int Headless(const std::filesystem::path& content, const std::filesystem::path& 
   options.drawPixels = !screenshot.empty();
   options.msaaSamples = graphics.msaa;
   options.shadowMapSize = graphics.shadowMap;
+  options.drawOnlyShots = graphics.shotsOnly;
   if (!window.empty()) {
     int w = 0, h = 0;
     char extra = 0;
@@ -197,6 +199,8 @@ int SDL_main(int argc, char* argv[]) {
       ->check(CLI::Range(256, 8192));
   std::string window;
   cli.add_option("--window", window, "window size for --screenshot, WIDTHxHEIGHT (default 540x960)");
+  cli.add_flag("--shots-only", graphics.shotsOnly,
+               "with --screenshot: draw only the frames a picture is taken of (much quicker; same pictures)");
 
   CLI::App* check = cli.add_subcommand("check", "validate every content file");
   std::string checkDir;

@@ -31,6 +31,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RagdollJoint.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/SpringJoint.h"
+#include "engine/render/Camera.h"
 // The runtime's own ragdoll constraint, so the bare crowd solves what the game solves.
 #include "engine/physics/detail/RagdollConstraint.h"
 
@@ -640,6 +642,55 @@ void StartupToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+/// How far the held part trails the finger: on level 2 (the sleeper free on
+/// the floor) grab the part, hold still for a second, sweep the finger 1 m
+/// sideways in 0.2 s and count the seconds, from the finger stopping, until
+/// the touched point is within 10 cm of the finger across the lift plane
+/// (counter lag_s; -1 when it has not come that close within 2 s) and the
+/// nearest it came in those 2 s (closest_m). Simulated time, not wall time:
+/// the figure the drag's tunables (spring, damper, drag) are set against.
+void DragLag(benchmark::State& state, const char* part) {
+  double lag = -1.0, closest = 1e9;
+  for (auto _ : state) {
+    std::string error;
+    auto driver = LevelDriver::Create(kContent, error);
+    if (!driver || !driver->StartLevel("levels/pillow.json", error) || !driver->Grab(part, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    driver->Frames(60);
+    game::GameRuntime& game = driver->Runtime();
+    game::JointController* joints = driver->Controller();
+    engine::Camera* camera = engine::Camera::Main(game.Scene());
+    engine::RigidBody* body = joints->GrabbedRigidbody();
+    const glm::vec3 anchor = joints->DragSpring()->GetTransform().Position();
+    const glm::vec3 target = anchor + glm::vec3(anchor.x > 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f);
+    const glm::vec2 from = game.Scene().GetInput().PointerPosition();
+    const glm::vec2 to(camera->WorldToScreenPoint(target));
+    auto gap = [&] {
+      const glm::vec3 touched = body->GetTransform().TransformPoint(joints->DragSpring()->ConnectedAnchor());
+      const glm::vec3 finger = joints->DragSpring()->GetTransform().Position();
+      return glm::length(glm::vec2(touched.x - finger.x, touched.z - finger.z));
+    };
+    for (int i = 1; i <= 12; ++i) {
+      game.Scene().GetInput().Move(from + (to - from) * (static_cast<float>(i) / 12.0f));
+      driver->Frame();
+    }
+    lag = -1.0;
+    closest = 1e9;
+    for (int i = 0; i <= 120; ++i) {
+      closest = std::min(closest, static_cast<double>(gap()));
+      if (lag < 0.0 && gap() < 0.1f) lag = i * LevelDriver::kFrame;
+      driver->Frame();
+    }
+  }
+  state.counters["lag_s"] = lag;
+  state.counters["closest_m"] = closest;
+}
+BENCHMARK_CAPTURE(DragLag, hand, "Character/Hips/Spine/UpperArm.R/LowerArm.R/Hand")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(DragLag, head, "Character/Hips/Spine/Head")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(DragLag, hips, "Character/Hips")->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --- the summary --------------------------------------------------------
 

@@ -21,6 +21,7 @@
 #include "game/ui/HomeUI.h"
 #include "game/ui/CoinCounter.h"
 #include "game/ui/HudProgress.h"
+#include "game/ui/SafeFrame.h"
 #include "game/ui/LevelCompletedUI.h"
 #include "game/ui/LevelFailedUI.h"
 #include "game/ui/PopupBonus.h"
@@ -100,6 +101,8 @@ void RegisterGameComponents() {
   registry.Register<LevelFailedUI>();
   registry.Register<HomeUI>();
   registry.Register<HudProgress>();
+  registry.Register<HudLayout>();
+  registry.Register<FramePlayArea>();
   registry.Register<GoalHintDisplay>();
   registry.Register<GhostHint>();
   // Outcome feedback.

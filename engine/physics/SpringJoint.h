@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/physics/Joint.h"
 
 namespace engine {
@@ -31,6 +33,11 @@ class SpringJoint final : public Joint {
   float Tolerance() const { return tolerance_; }
   void SetTolerance(float tolerance) { tolerance_ = tolerance; }
 
+  /// The most the spring and damper pull with together, newtons (infinite:
+  /// no limit): a far stretch pulls no harder than this.
+  float MaxForce() const { return maxForce_; }
+  void SetMaxForce(float force) { maxForce_ = force; }
+
   /// The force on the own body in the last step, world newtons.
   const glm::vec3& CurrentForce() const { return currentForce_; }
 
@@ -41,6 +48,7 @@ class SpringJoint final : public Joint {
   float minDistance_ = 0.0f;
   float maxDistance_ = 0.0f;
   float tolerance_ = 0.025f;
+  float maxForce_ = std::numeric_limits<float>::infinity();
   glm::vec3 currentForce_{0.0f};
 };
 

@@ -228,6 +228,8 @@ void WorldImpl::ApplySprings(float seconds) {
       float damper = spring->Damper();
       if (resistance > 0.0f && seconds > 0.0f) damper = std::min(damper, 1.0f / (resistance * seconds));
       force = direction * (spring->Spring() * stretch + damper * separating);
+      const float pull = force.length();
+      if (pull > spring->MaxForce() && pull > 0.0f) force *= spring->MaxForce() / pull;
     }
     spring->currentForce_ = ToGlm(force);
     if (force.length() > spring->BreakForce()) {

@@ -798,7 +798,7 @@ void GlesBackend::DrawUi(const UiDrawList& list, const glm::mat4& viewProjection
     }
     if (vertices.empty()) continue;
     const glm::mat4 toClip = item.worldSpace ? viewProjection * item.canvasToWorld : screenToClip;
-    if (item.worldSpace) {
+    if (item.worldSpace && !item.overScene) {
       glEnable(GL_DEPTH_TEST);
     } else {
       glDisable(GL_DEPTH_TEST);

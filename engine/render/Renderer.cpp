@@ -198,10 +198,14 @@ void Renderer::Collect(Camera* camera) {
 void Renderer::Render() {
   if (!Collects()) return;
   Collect(Camera::Main(scene_));
-  backend_->DrawScene(frame_);
+  if (drawing_) backend_->DrawScene(frame_);
 }
 
 void Renderer::Present() {
+  if (!drawing_) {
+    guiDraws_.clear();
+    return;
+  }
   backend_->DrawUi(uiList_, frame_.projection * frame_.view, frame_.viewportSize);
   if (!guiDraws_.empty()) {
     // OnGui speaks window pixels; the framebuffer may be denser (high-dpi screens).

@@ -74,6 +74,11 @@ class Renderer final : public SceneSystem {
   /// Whether the 3D scene is collected each frame: purely visual game code
   /// (highlights, puffs) skips its work when it is not.
   bool Collects() const { return collectWithoutPixels_ || backend_->DrawsPixels(); }
+  /// Off: frames are collected as usual but nothing is handed to the
+  /// backend, so a run that only needs a few pictures (a screenshot script)
+  /// does not pay for drawing every frame. On by default.
+  void SetDrawing(bool on) { drawing_ = on; }
+  bool Drawing() const { return drawing_; }
 
   /// Every camera, in creation order, live or not (Camera::Main reads this).
   const std::vector<Camera*>& Cameras() const { return cameras_; }
@@ -109,6 +114,7 @@ class Renderer final : public SceneSystem {
   RenderFrame frame_;
   glm::ivec2 framebufferSize_{0, 0};
   bool collectWithoutPixels_ = true;
+  bool drawing_ = true;
   // What the renderer draws, kept as components come and go (creation order).
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;

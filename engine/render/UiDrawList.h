@@ -33,6 +33,8 @@ struct UiDrawItem {
   /// Rotation about the rect's centre, degrees, clockwise on screen.
   float rotation = 0.0f;
   bool worldSpace = false;
+  /// A world item drawn without the depth test (Canvas::overScene).
+  bool overScene = false;
   glm::mat4 canvasToWorld{1.0f};
 };
 

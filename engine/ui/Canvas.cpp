@@ -14,6 +14,7 @@ void Canvas::Reflect(FieldVisitor& visitor) {
   visitor.Visit("referenceResolution", referenceResolution);
   visitor.Visit("sortingOrder", sortingOrder);
   visitor.Visit("pixelsPerUnit", pixelsPerUnit);
+  visitor.Visit("overScene", overScene);
 }
 
 namespace {

@@ -39,6 +39,10 @@ class Canvas final : public Component {
   int sortingOrder = 0;
   /// World space only: canvas pixels per world unit.
   float pixelsPerUnit = 100.0f;
+  /// World space only: drawn over the scene instead of depth tested against
+  /// it, so nothing in the room hides it (a character's reaction bubble
+  /// behind a wardrobe); still placed and sized in the scene.
+  bool overScene = false;
 
   bool IsWorldSpace() const { return renderMode == RenderMode::WorldSpace; }
   /// Screen space: window pixels per canvas pixel (from the scene input's

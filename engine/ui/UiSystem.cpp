@@ -158,6 +158,7 @@ void AddImage(const Image& image, const UiNode& node, float alpha, float k, UiDr
   item.uvMax = uvMax;
   item.radialFill = radial;
   item.worldSpace = base.worldSpace;
+  item.overScene = base.overScene;
   item.canvasToWorld = base.canvasToWorld;
   list.items.push_back(std::move(item));
 }
@@ -183,6 +184,7 @@ void AddText(const TextLabel& label, const UiNode& node, float alpha, float k, U
                    : label.alignment == TextLabel::Alignment::Right ? 1
                                                                     : 0;
   item.worldSpace = base.worldSpace;
+  item.overScene = base.overScene;
   item.canvasToWorld = base.canvasToWorld;
   list.items.push_back(std::move(item));
 }
@@ -291,6 +293,7 @@ void UiSystem::BuildDrawList(UiDrawList& list) const {
     float k = 1.0f;
     if (canvas->IsWorldSpace()) {
       base.worldSpace = true;
+      base.overScene = canvas->overScene;
       base.canvasToWorld = canvas->CanvasToWorld();
     } else {
       k = canvas->ScreenScale() / listScale;

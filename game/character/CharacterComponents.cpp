@@ -9,10 +9,12 @@
 #include "game/character/RestPose.h"
 #include "game/effects/GrabFeedback.h"
 #include "game/effects/LimbThump.h"
+#include "game/effects/OutcomeBubble.h"
 #include "game/effects/SleeperFace.h"
 #include "game/effects/WinBurst.h"
 #include "game/input/RaiseHelper.h"
 #include "game/input/Tutorial.h"
+#include "game/ui/SafeFrame.h"
 
 namespace game {
 
@@ -27,6 +29,10 @@ void RegisterCharacterComponents() {
   // The sleeper template carries its win burst, its face and its grab feedback.
   registry.Register<WinBurst>();
   registry.Register<SleeperFace>();
+  registry.Register<OutcomeBubble>();
+  registry.Register<LeavesOnOutcome>();
+  // The bubble keeps itself inside the play rectangle.
+  registry.Register<KeepInPlayRect>();
   registry.Register<GrabFeedback>();
   registry.Register<LimbThump>();
   registry.Register<Tutorial>();

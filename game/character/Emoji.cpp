@@ -67,6 +67,7 @@ void Emoji::WokeUp() { SwitchFace(sadController, sad); }
 
 void Emoji::SwitchFace(const engine::AssetRef<engine::AnimatorController>& controller,
                        const engine::AssetRef<engine::Texture>& sprite) {
+  faceChosen_ = true;
   FadeIn();
   if (slider) {
     slider->SetActive(false);

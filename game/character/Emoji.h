@@ -61,6 +61,11 @@ class Emoji : public engine::Behaviour {
   engine::Image* IconImage() const { return image.Get(); }
   engine::SceneObject* EmojiIcon() const { return emojiIcon.Get(); }
   engine::Animator* IconAnimator() const { return animator.Get(); }
+  /// Whether Slept or WokeUp has chosen a face since set-up: an outcome
+  /// watcher leaves a face a prop chose alone.
+  bool FaceChosen() const { return faceChosen_; }
+  /// Whether the icon shows the sleeping sprite.
+  bool ShowsSleep() const { return image && sleep && image->Sprite().Get() == sleep.Get(); }
 
  private:
   void SwitchFace(const engine::AssetRef<engine::AnimatorController>& controller,
@@ -73,6 +78,7 @@ class Emoji : public engine::Behaviour {
   engine::Ref<engine::Animator> animator;
   /// Bumped by every fade request; a fade whose number is old stops.
   uint64_t fadeRequest_ = 0;
+  bool faceChosen_ = false;
 };
 
 }  // namespace game

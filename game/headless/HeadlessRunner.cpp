@@ -21,6 +21,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
+#include "engine/ui/TextLabel.h"
+#include "game/character/Emoji.h"
 #include "game/GameRuntime.h"
 #include "game/core/GameManager.h"
 #include "game/headless/TraceRecorder.h"
@@ -115,6 +117,7 @@ class Session {
       error = why;
       return 1;
     }
+    if (app_ && options_.drawOnlyShots) runtime_->Renderer().SetDrawing(false);
     if (app_) {
       const glm::ivec2 size = app_->WindowSize();
       runtime_->Scene().GetInput().SetScreenSize(glm::vec2(size));
@@ -177,6 +180,10 @@ class Session {
 
   void Frame() { Frame(script_.frameTime); }
   void Frame(float seconds) {
+    if (app_ && options_.drawOnlyShots) {
+      const auto next = runtime_->Scene().GetTime().frameCount + 1;
+      runtime_->Renderer().SetDrawing(drawNext_ || (options_.screenshotFrame > 0 && next == options_.screenshotFrame));
+    }
     runtime_->Frame(seconds);
     if (app_) app_->Present();
     trace_.Observe();
@@ -492,6 +499,29 @@ class Session {
         return false;
       }
     }
+    if (e.contains("text")) {
+      auto* label = object->GetComponent<engine::TextLabel>();
+      if (!label || label->Text() != e["text"].get<std::string>()) {
+        failure = "expect: \"" + path + "\" " + (label ? "reads \"" + label->Text() + "\"" : "has no text label");
+        return false;
+      }
+    }
+    if (e.contains("face")) {
+      // The bubble as the player sees it: shown, icon on, the named sprite.
+      auto* emoji = object->GetComponent<Emoji>();
+      if (!emoji || !emoji->EmojiIcon()) {
+        failure = "expect: \"" + path + "\" has no bubble with an icon";
+        return false;
+      }
+      const std::string want = e["face"].get<std::string>();
+      const std::string face = emoji->ShowsSleep() ? "sleep" : "sad";
+      const bool shown = emoji->EmojiIcon()->ActiveInHierarchy() && emoji->canvasGroup &&
+                         emoji->canvasGroup->Alpha() > 0.99f;
+      if (face != want || !shown) {
+        failure = "expect: \"" + path + "\" bubble shows the " + face + " face" + (shown ? "" : ", hidden");
+        return false;
+      }
+    }
     const float y = object->GetTransform().Position().y;
     if ((e.contains("below") && y > e["below"].get<float>()) || (e.contains("above") && y < e["above"].get<float>())) {
       failure = "expect: \"" + path + "\" is at height " + json(y).dump();
@@ -526,6 +556,11 @@ class Session {
       failure = "screenshot: needs --screenshot (a GL window); this run draws nothing";
       return false;
     }
+    if (options_.drawOnlyShots) {
+      drawNext_ = true;
+      Frame();
+      drawNext_ = false;
+    }
     std::string why;
     if (!runtime_->Renderer().SaveScreenshot(path, why)) {
       failure = "screenshot: " + why;
@@ -542,6 +577,7 @@ class Session {
   std::unique_ptr<GameRuntime> runtime_;
   glm::vec2 pointer_{540.0f, 960.0f};
   int seenOutcomes_ = 0, seenLevels_ = 0, seenPanels_ = 0;
+  bool drawNext_ = false;
 };
 
 }  // namespace

@@ -26,6 +26,10 @@ struct RunnerOptions {
   /// Save a PNG of frame `screenshotFrame` (1-based), or of the last frame when 0.
   std::string screenshotPath;
   int screenshotFrame = 0;
+  /// With drawPixels: hand only the frames a picture is taken of to the GPU.
+  /// A screenshot step (and the last-frame picture) then draws one more frame
+  /// first, a frame later than it would otherwise be taken.
+  bool drawOnlyShots = false;
   /// The hidden window's size in pixels when drawing; zero: the app's default.
   glm::ivec2 windowSize{0, 0};
   /// Every trace line, for tests.

@@ -221,17 +221,22 @@ bool Event(const json& v, engine::InputEvent& out) {
           return n.is_string();
         });
         if (!names) return why = "expect: sounds: expected a list of sound names", false;
+      } else if (key == "text") {
+        if (!value.is_string()) return why = "expect: text: expected the label's text", false;
+      } else if (key == "face") {
+        if (value != "sleep" && value != "sad") return why = "expect: face: expected \"sleep\" or \"sad\"", false;
       } else if (key == "soundCount") {
         if (!value.is_number_integer() || value.get<long long>() < 0)
           return why = "expect: soundCount: expected a whole number >= 0", false;
       } else {
         return why = "expect: unknown key \"" + key +
-                     "\" (object, active, alpha, below, above, holding, sounds, soundCount)", false;
+                     "\" (object, active, alpha, below, above, text, face, holding, sounds, soundCount)", false;
       }
     }
-    if ((e.contains("active") || e.contains("alpha") || e.contains("below") || e.contains("above")) &&
+    if ((e.contains("active") || e.contains("alpha") || e.contains("below") || e.contains("above") ||
+         e.contains("text") || e.contains("face")) &&
         !e.contains("object"))
-      return why = "expect: active, alpha, below and above need an object", false;
+      return why = "expect: active, alpha, below, above, text and face need an object", false;
     step.expect = e;
     return true;
   }

@@ -41,6 +41,7 @@ void JointController::Reflect(engine::FieldVisitor& v) {
   v.Visit("drag", drag);
   v.Visit("angularDrag", angularDrag);
   v.Visit("distance", distance);
+  v.Visit("maxPull", maxPull);
   v.Visit("height", height);
   v.Visit("ready", ready);
   v.Visit("springCount", springCount);
@@ -50,6 +51,11 @@ void JointController::Update() {
   engine::Scene& scene = GetScene();
   engine::Input& input = scene.GetInput();
   if (input.GetPointerDown()) Press();
+  if (!input.GetPointer()) pressWhileStarting_ = false;
+  if (pressWhileStarting_ && ready) {
+    pressWhileStarting_ = false;
+    Grab();
+  }
   // A press that grabbed nothing still hid the bubble; its release brings it
   // back, as a grab's release does (the drag routine shows it then).
   if (input.GetPointerUp() && bubbleHiddenByEmptyPress) {
@@ -65,16 +71,24 @@ bool JointController::PressIsOnButton() const {
 }
 
 void JointController::Press() {
-  engine::Scene& scene = GetScene();
   // A press on a live button (skip, restart, haptics...) is that button's
   // alone: it neither starts the stage nor grabs what lies beneath it.
   if (PressIsOnButton()) return;
 
-  if (UIHandler* ui = UIHandler::instance; ui && ui->playButton && ui->playButton->Alpha() == 1.0f) {
+  UIHandler* ui = UIHandler::instance;
+  if (ui && ui->playButton && ui->playButton->Alpha() == 1.0f) {
     ui->StartStage(ui->playButton.Get());
+  } else if (!ready && ui && ui->playButton && ui->playButton->GetSceneObject().ActiveInHierarchy() &&
+             !ui->playButton->Interactable()) {
+    // The stage has started and its card is still fading out.
+    pressWhileStarting_ = true;
   }
   if (!ready) return;
+  Grab();
+}
 
+void JointController::Grab() {
+  engine::Scene& scene = GetScene();
   engine::Camera* camera = FindCamera();
   engine::PhysicsWorld* physics = scene.Physics();
   engine::RaycastHit hit{};
@@ -115,6 +129,7 @@ void JointController::SetSpringJoint(const engine::RaycastHit& hit) {
   springJoint->SetSpring(spring);
   springJoint->SetDamper(damper);
   springJoint->SetMaxDistance(distance);
+  springJoint->SetMaxForce(maxPull);
   springJoint->SetConnectedBody(hit.collider->AttachedRigidBody());
 }
 

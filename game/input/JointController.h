@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include <glm/vec3.hpp>
 
 #include "engine/physics/RaycastHit.h"
@@ -33,6 +35,10 @@ class JointController : public engine::Behaviour {
   float angularDrag = 5.0f;
   /// Slack of the drag spring before it pulls, world units.
   float distance = 0.2f;
+  /// The hardest the drag spring pulls, newtons (infinite: no limit). A
+  /// stiff spring keeps the held part under the finger; this keeps a far
+  /// pull on a pinned or heavy sleeper from tearing his joints.
+  float maxPull = std::numeric_limits<float>::infinity();
   /// World units above the grabbed body's starting height; 0.6 from every
   /// level preparation, raised near a goal.
   float height = 0.2f;
@@ -68,6 +74,8 @@ class JointController : public engine::Behaviour {
 
  private:
   void Press();
+  /// Press() without starting the stage: the grab a press asks for now.
+  void Grab();
   bool PressIsOnButton() const;
   engine::Camera* FindCamera() const;
   void SetSpringJoint(const engine::RaycastHit& hit);
@@ -86,6 +94,10 @@ class JointController : public engine::Behaviour {
   float heldAngularDrag_ = 0.0f;
   /// The last press hid the bubble without grabbing anything.
   bool bubbleHiddenByEmptyPress = false;
+  /// A press made while the play card was fading out after the stage start,
+  /// still held: it grabs the moment the stage accepts input, so a player
+  /// who reaches for the sleeper right after "Tap to play" is not ignored.
+  bool pressWhileStarting_ = false;
 };
 
 }  // namespace game

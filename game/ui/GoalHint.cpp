@@ -7,6 +7,8 @@ namespace game {
 void GoalHint::Reflect(engine::FieldVisitor& v) {
   v.Visit("text", text);
   v.Visit("loseText", loseText);
+  v.Visit("winTitle", winTitle);
+  v.Visit("failTitle", failTitle);
 }
 
 }  // namespace game

@@ -17,6 +17,12 @@ class GoalHint : public engine::Component {
   std::string text;
   /// How the level is lost, when it can be ("Don't let his head touch the floor"); empty otherwise.
   std::string loseText;
+  /// The completed card's title for this level, when the main scene's own
+  /// ("Well slept!") would not be true: a level whose rules wake the sleeper
+  /// on a win says what happened instead. Empty: the scene's own title.
+  std::string winTitle;
+  /// The failed card's title for this level; empty: the scene's own.
+  std::string failTitle;
 
   void Reflect(engine::FieldVisitor& v) override;
 };

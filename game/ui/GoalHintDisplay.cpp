@@ -9,6 +9,8 @@ namespace game {
 void GoalHintDisplay::Reflect(engine::FieldVisitor& v) {
   v.Visit("text", text);
   v.Visit("loseText", loseText);
+  v.Visit("winTitle", winTitle);
+  v.Visit("failTitle", failTitle);
 }
 
 void GoalHintDisplay::LateUpdate() {
@@ -19,9 +21,19 @@ void GoalHintDisplay::LateUpdate() {
 }
 
 void GoalHintDisplay::Show(const engine::SceneObject* level) {
+  if (!shownAny) {
+    if (winTitle) sceneWinTitle_ = winTitle->Text();
+    if (failTitle) sceneFailTitle_ = failTitle->Text();
+  }
   shown = const_cast<engine::SceneObject*>(level);
   shownAny = true;
   const GoalHint* hint = level ? level->GetComponent<GoalHint>() : nullptr;
+  if (engine::TextLabel* label = winTitle.Get()) {
+    label->SetText(hint && !hint->winTitle.empty() ? hint->winTitle : sceneWinTitle_);
+  }
+  if (engine::TextLabel* label = failTitle.Get()) {
+    label->SetText(hint && !hint->failTitle.empty() ? hint->failTitle : sceneFailTitle_);
+  }
   if (engine::TextLabel* label = text.Get()) label->SetText(hint ? hint->text : std::string());
   if (engine::TextLabel* label = loseText.Get()) {
     const std::string lose = hint ? hint->loseText : std::string();

@@ -17,6 +17,10 @@ class GoalHintDisplay : public engine::Behaviour {
  public:
   engine::Ref<engine::TextLabel> text;
   engine::Ref<engine::TextLabel> loseText;
+  /// The result cards' titles: a level's own titles replace the scene's for
+  /// as long as that level is shown.
+  engine::Ref<engine::TextLabel> winTitle;
+  engine::Ref<engine::TextLabel> failTitle;
 
   void Reflect(engine::FieldVisitor& v) override;
   void LateUpdate() override;
@@ -27,6 +31,8 @@ class GoalHintDisplay : public engine::Behaviour {
  private:
   engine::Ref<engine::SceneObject> shown;
   bool shownAny = false;
+  // The scene's own titles, read the first time a level is shown.
+  std::string sceneWinTitle_, sceneFailTitle_;
 };
 
 }  // namespace game

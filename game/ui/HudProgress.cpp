@@ -52,10 +52,16 @@ void HudProgress::Update() {
   const bool chestFull = won && ChestStage(game->currentLevelIndex) == kChestStages;
   if (chestFull) OpenChest();
   const int coins = Coin::Get(*store);
-  if (!levelChanged && coins == shownCoins_) return;
+  // A win advances the level index while its completed card is still up; the
+  // numbers in the header follow the level instance on screen instead.
+  const engine::SceneObject* onScreen = game->CurrentScenePrefab();
+  const bool levelShown = !shownAnyLevel_ || onScreen != shownPrefab_.Get();
+  if (!levelChanged && !levelShown && coins == shownCoins_) return;
   shownLevel_ = game->currentLevelIndex;
   shownCoins_ = coins;
-  Apply(levelChanged, chestFull);
+  shownPrefab_ = const_cast<engine::SceneObject*>(onScreen);
+  shownAnyLevel_ = true;
+  Apply(levelChanged, chestFull, levelShown);
   if (chestFull) PopBonus();
 }
 
@@ -69,21 +75,21 @@ void HudProgress::OpenChest() {
   if (bonusTitle) bonusTitle->SetText(ChestText(chestCoins));
 }
 
-void HudProgress::Apply(bool levelChanged, bool chestFull) {
+void HudProgress::Apply(bool levelChanged, bool chestFull, bool levelShown) {
   const GameManager& game = *GameManager::instance;
-  if (gameUI) gameUI->SetLevelCountText("Level " + std::to_string(game.currentLevelIndex + 1));
+  if (levelShown && gameUI) gameUI->SetLevelCountText("Level " + std::to_string(game.currentLevelIndex + 1));
   if (coinCounter) {
     coinCounter->CountTo(shownCoins_);
   } else if (gameUI) {
     gameUI->SetCoinText(std::to_string(shownCoins_));
   }
-  if (!levelChanged) return;
-  if (progressSlide) {
+  if (levelShown && progressSlide) {
     const int count = static_cast<int>(game.LevelList().size());
     const int place = count > 0 ? game.CalculatedLevelNewIndex() : 0;
     progressSlide->SetProgressSlideLevelCount(game.currentLevelIndex + 1);
     progressSlide->SetProgressSlideValue(count > 0 ? static_cast<float>(place) / static_cast<float>(count) : 0.0f);
   }
+  if (!levelChanged) return;
   if (chestFill) {
     const int stage = ChestStage(game.currentLevelIndex);
     // No win yet, or a chest filled before this run (and opened then): a new one.

@@ -18,7 +18,7 @@ class PopupBonus;
 class ProgressSlide;
 
 /// The main scene's wiring from the game's progress to the HUD widgets:
-/// whenever the level number or the coins change, it writes the level and
+/// whenever a level is shown or the coins change, it writes the level and
 /// coin labels, slides the set progress to the place of the level in its
 /// set, fills the chest by a stage per level won (three wins fill it), and
 /// on a full chest opens it: its coins are added (they fly to the counter),
@@ -61,12 +61,14 @@ class HudProgress : public engine::Behaviour {
   static std::string ChestText(int coins);
 
  private:
-  void Apply(bool levelChanged, bool chestFull);
+  void Apply(bool levelChanged, bool chestFull, bool levelShown);
   void PopBonus();
   /// Pays the full chest out; its coins land in the same save as the win's.
   void OpenChest();
 
   int shownLevel_ = -1;
+  engine::Ref<engine::SceneObject> shownPrefab_;
+  bool shownAnyLevel_ = false;
   int shownCoins_ = -1;
   int bonuses_ = 0;
 };

@@ -12,15 +12,21 @@ namespace {
 
 using nlohmann::json;
 
+std::vector<json> PlayJson(const json& steps, int& code, std::string& error);
+
 /// Runs a script from tests/levels against the shipped content, in-process.
 std::vector<json> Play(const std::string& name, int& code, std::string& error) {
-  engine::Log::SetConsole(false);
   std::ifstream in(std::string(RAGNAP_SOURCE_DIR) + "/tests/levels/" + name);
   std::stringstream text;
   text << in.rdbuf();
+  return PlayJson(json::parse(text.str()), code, error);
+}
+
+std::vector<json> PlayJson(const json& source, int& code, std::string& error) {
+  engine::Log::SetConsole(false);
   Script script;
   std::vector<json> trace;
-  if (!Script::Parse(json::parse(text.str()), script, error)) {
+  if (!Script::Parse(source, script, error)) {
     code = 2;
     return trace;
   }
@@ -100,6 +106,81 @@ TEST_P(ShippedLevels, AreWonByTheirScriptAndLostByTheirFailingOne) {
 INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedLevels, ::testing::ValuesIn(CatalogueLevels()),
                          [](const auto& test) { return test.param.stem; });
 
+json ReadContent(const std::string& path) {
+  std::ifstream in(std::string(RAGNAP_SOURCE_DIR) + "/content/" + path);
+  std::string text, line;
+  // Content files may start with // comment lines.
+  while (std::getline(in, line)) {
+    if (line.find_first_not_of(' ') != std::string::npos && line.substr(line.find_first_not_of(' '), 2) == "//") continue;
+    text += line + "\n";
+  }
+  return json::parse(text, nullptr, false);
+}
+
+bool HoldsSlider(const json& object) {
+  for (const json& c : object.value("components", json::array())) {
+    if (c.value("type", "") == "Slider") return true;
+  }
+  if (object.value("template", "") == "templates/props/world_bar.json") return true;
+  for (const json& child : object.value("children", json::array())) {
+    if (HoldsSlider(child)) return true;
+  }
+  return false;
+}
+
+/// What the screen must agree with once an outcome has been accepted and the
+/// result card has faded in: the bubble shows the sleeping face on a win
+/// (unless the level's own card title says what happened instead) and the
+/// woken face on a loss, the level's countdown card has faded away and its
+/// bars are gone.
+json OutcomeChecks(const CatalogueLevel& level, bool won) {
+  const json prefab = ReadContent(level.prefab);
+  json steps = json::array({json{{"wait", 1.0}}});
+  std::string winTitle, failTitle;
+  for (const json& c : prefab.value("components", json::array())) {
+    if (c.value("type", "") != "GoalHint") continue;
+    winTitle = c.value("winTitle", "");
+    failTitle = c.value("failTitle", "");
+  }
+  if (won && !winTitle.empty()) {
+    steps.push_back({{"expect", {{"object", "Canvas/StageCompleted/Title"}, {"text", winTitle}}}});
+  } else {
+    steps.push_back({{"expect", {{"object", "Level/Character"}, {"face", won ? "sleep" : "sad"}}}});
+  }
+  if (!won && !failTitle.empty()) {
+    steps.push_back({{"expect", {{"object", "Canvas/StageFailed/Title"}, {"text", failTitle}}}});
+  }
+  for (const json& child : prefab.value("children", json::array())) {
+    const std::string name = "Level/" + child.value("name", "");
+    if (child.value("template", "") == "templates/props/countdown.json") {
+      steps.push_back({{"expect", {{"object", name + "/Counter"}, {"alpha", 0}}}});
+    } else if (HoldsSlider(child)) {
+      steps.push_back({{"expect", {{"object", name}, {"active", false}}}});
+    }
+  }
+  return steps;
+}
+
+class ShippedOutcomes : public ::testing::TestWithParam<CatalogueLevel> {};
+
+TEST_P(ShippedOutcomes, TheScreenAgreesWithTheOutcome) {
+  const CatalogueLevel& level = GetParam();
+  for (const bool won : {true, false}) {
+    const std::string name = level.stem + (won ? "_win.json" : "_fail.json");
+    if (!ScriptExists(name)) continue;
+    std::ifstream in(std::string(RAGNAP_SOURCE_DIR) + "/tests/levels/" + name);
+    json script = json::parse(in);
+    for (const json& step : OutcomeChecks(level, won)) script["steps"].push_back(step);
+    int code = 0;
+    std::string error;
+    PlayJson(script, code, error);
+    EXPECT_EQ(code, 0) << name << ": " << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ShippedOutcomes, ::testing::ValuesIn(CatalogueLevels()),
+                         [](const auto& test) { return test.param.stem; });
+
 TEST(LevelScripts, CatalogueIsNotEmpty) { EXPECT_FALSE(CatalogueLevels().empty()); }
 
 /// Grab one bone kind, drag it 2 units over 1 s, let go: the sleeper comes to
@@ -137,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Found, PlayTestScripts,
                          ::testing::Values("futon_regrab", "chairs_regrab", "bubble_after_empty_tap", "button_tap_does_not_start",
                                            "forearm_rests", "advert_covers_the_hud", "laundry_clothes_rest", "hand_over_knife",
                                            "hand_over_remote", "hand_over_glass", "road_near_grass",
-                                           "hand_over_plug", "elevator_out_sign"));
+                                           "hand_over_plug", "elevator_out_sign", "header_number_under_the_card",
+                                           "drag_while_the_card_fades"));
 
 /// The main scene's shop screen: the HUD's shop button shows it; its close
 /// button and a tap beside its card hide it, and that tap neither starts the
@@ -267,10 +349,10 @@ TEST(LevelScripts, MalformedScriptsNameTheStep) {
       {R"({"frameTime": 0, "steps": []})", "script: frameTime: expected seconds in (0, 1]"},
       {R"({"settings": {"Level": 1.5}, "steps": []})", "script: settings: Level: expected a whole 32-bit number"},
       {R"({"adverts": {"rewardedResult": "Maybe"}, "steps": []})", nullptr},
-      {R"({"steps": [{"expect": {"alpha": 1}}]})", "script: step 1: expect: active, alpha, below and above need an object"},
+      {R"({"steps": [{"expect": {"alpha": 1}}]})", "script: step 1: expect: active, alpha, below, above, text and face need an object"},
       {R"({"steps": [{"expect": {"holding": 1}}]})", "script: step 1: expect: holding: expected true or false"},
       {R"({"steps": [{"expect": {"colour": 1}}]})",
-       "script: step 1: expect: unknown key \"colour\" (object, active, alpha, below, above, holding, sounds, soundCount)"},
+       "script: step 1: expect: unknown key \"colour\" (object, active, alpha, below, above, text, face, holding, sounds, soundCount)"},
       {R"({"steps": [{"expect": {"sounds": "grab"}}]})", "script: step 1: expect: sounds: expected a list of sound names"},
       {R"({"steps": [{"expect": {"sounds": ["grab", 2]}}]})",
        "script: step 1: expect: sounds: expected a list of sound names"},

@@ -11,6 +11,14 @@ no image under it lies over the room: it is checked against every wall and
 floor colour of the room kit (content/STYLE.md) and the worst one counts. Sprites are tinted by the image colour; the
 sprite's mean opaque colour is used. Prints one line per label and exits 1 if
 any is below 4.5:1 (WCAG AA for normal text).
+
+  python3 tests/tools/check_contrast.py --screenshots SHOT.png...
+measures the level title ("Level N") on real screenshots instead: it finds
+the title's rectangle where the HUD layout (main.json's HudLayout) puts it
+for the picture's size and orientation, and compares the title's colour with
+every pixel of a ring just inside that rectangle, around the glyphs: what the
+text is read against, plate or scene. The lowest ratio of the ring counts.
+One line per picture; exits 1 if any is below 4.5:1.
 """
 import json
 import os
@@ -171,5 +179,130 @@ def main():
     return 1 if failures else 0
 
 
+def read_png_rows(path, last_row):
+    """(width, height, rows) of an 8-bit RGB, RGBA or palette PNG: the first
+    last_row + 1 rows as lists of (r, g, b) in 0..1 (only those are unfiltered)."""
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG")
+    pos, idat, palette = 8, [], None
+    width = height = kind = 0
+    while pos < len(data):
+        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b"IHDR":
+            width, height, depth, kind, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or kind not in (2, 3, 6) or interlace:
+                raise ValueError(f"{path}: only 8-bit RGB, RGBA or palette PNGs, not interlaced")
+        elif tag == b"PLTE":
+            palette = [tuple(c / 255.0 for c in body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif tag == b"IDAT":
+            idat.append(body)
+        pos += 12 + length
+    channels = {2: 3, 3: 1, 6: 4}[kind]
+    stride = width * channels
+    rows_wanted = min(height, last_row + 1)
+    inflate = zlib.decompressobj()
+    raw = b""
+    need = rows_wanted * (stride + 1)
+    for chunk in idat:
+        raw += inflate.decompress(chunk)
+        if len(raw) >= need:
+            break
+    prev = bytearray(stride)
+    rows = []
+    for y in range(rows_wanted):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        if f == 1:
+            for i in range(channels, stride):
+                line[i] = (line[i] + line[i - channels]) & 255
+        elif f == 2:
+            for i in range(stride):
+                line[i] = (line[i] + prev[i]) & 255
+        elif f == 3:
+            for i in range(stride):
+                a = line[i - channels] if i >= channels else 0
+                line[i] = (line[i] + (a + prev[i]) // 2) & 255
+        elif f == 4:
+            for i in range(stride):
+                a = line[i - channels] if i >= channels else 0
+                b = prev[i]
+                c = prev[i - channels] if i >= channels else 0
+                pp = a + b - c
+                pa, pb, pc = abs(pp - a), abs(pp - b), abs(pp - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        if kind == 3:
+            rows.append([palette[v] for v in line])
+        else:
+            rows.append([(line[x * channels] / 255.0, line[x * channels + 1] / 255.0, line[x * channels + 2] / 255.0)
+                         for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def title_layout(content):
+    """The title label's colour and its per-orientation placement from main.json."""
+    main = load_json(os.path.join(content, "main.json"))
+    colour, placement = None, None
+    for node in main.get("children", []):
+        for c in node.get("components", []):
+            if c.get("type") == "HudLayout":
+                for item in c.get("items", []):
+                    if item.get("item", {}).get("ref") == "Canvas/LevelText":
+                        placement = item
+        if node.get("name") == "Canvas":
+            for child in node.get("children", []):
+                if child.get("name") == "LevelText":
+                    label = component(child, "TextLabel")
+                    colour = tuple(label.get("color", [0.2, 0.2, 0.2, 1])[:3])
+    if colour is None or placement is None:
+        raise ValueError("main.json: no Canvas/LevelText placed by a HudLayout")
+    return colour, placement
+
+
+def title_rect(placement, width, height):
+    """The title's rectangle in the picture's pixels (x, y, w, h)."""
+    scale = min(width / REFERENCE[0], height / REFERENCE[1])
+    canvas = (width / scale, height / scale)
+    side = "landscape" if width > height else "portrait"
+    anchor = placement.get(side + "Anchor", [0.5, 0.0])
+    pivot = placement.get(side + "Pivot", [0.5, 0.5])
+    pos = placement.get(side + "Position", [0.0, 0.0])
+    size = placement.get(side + "Size", [0.0, 0.0])
+    x = anchor[0] * canvas[0] + pos[0] - pivot[0] * size[0]
+    y = anchor[1] * canvas[1] + pos[1] - pivot[1] * size[1]
+    return x * scale, y * scale, size[0] * scale, size[1] * scale
+
+
+def screenshots(paths):
+    content = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+    colour, placement = title_layout(content)
+    failures = 0
+    for path in paths:
+        with open(path, "rb") as f:
+            head = f.read(24)
+        width, height = struct.unpack(">II", head[16:24])
+        x, y, w, h = title_rect(placement, width, height)
+        # A ring 6% of the height in from the rectangle's edges, where no glyph reaches.
+        inset = max(2, int(h * 0.06))
+        x0, y0 = int(x) + inset, int(y) + inset
+        x1, y1 = int(x + w) - inset - 1, int(y + h) - inset - 1
+        _, _, rows = read_png_rows(path, y1)
+        ring = []
+        for yy in range(y0, y1 + 1):
+            if yy < y0 + 3 or yy > y1 - 3:
+                ring.extend(rows[yy][x0:x1 + 1])
+            else:
+                ring.extend(rows[yy][x0:x0 + 3] + rows[yy][x1 - 2:x1 + 1])
+        worst = min(ratio(colour, px) for px in ring)
+        ok = worst >= MINIMUM
+        failures += not ok
+        print(f"{'ok  ' if ok else 'FAIL'} {worst:5.2f}:1  {os.path.basename(path)} ({width}x{height}): the title")
+    return 1 if failures else 0
+
+
 if __name__ == "__main__":
+    if len(sys.argv) > 1 and sys.argv[1] == "--screenshots":
+        sys.exit(screenshots(sys.argv[2:]))
     sys.exit(main())

@@ -106,7 +106,8 @@ def room(floor_color=CREAM, rug_color=RUG):
     return [
         {"name": "Floor", "tag": "Ground", "position": [0, -0.1, 0],
          "components": [{"type": "BoxCollider", "size": [8, 0.2, 14]}],
-         "children": [mesh("Mesh", "Box", floor_color, scale=(8, 0.2, 14))]},
+         # The drawn floor reaches past the frame's edges on any screen shape; the body stays the room's.
+         "children": [mesh("Mesh", "Box", floor_color, scale=(30, 0.2, 24))]},
         {"name": "Rug", "position": [0, 0.005, -0.3], "children": [mesh("Mesh", "Box", rug_color, scale=(2.4, 0.01, 3.0))]},
     ]
 
@@ -155,7 +156,9 @@ def templates():
             {"type": "UiRect", "sizeDelta": [160, 28]},
             {"type": "Image", "color": [0.25, 0.25, 0.32, 0.85], "raycastTarget": False},
             {"type": "LookAtConstraint", "useUpVector": True},
-            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "fillRect": ref("Fill", "UiRect")}],
+            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "fillRect": ref("Fill", "UiRect")},
+            # An emptied bar means nothing under the result card.
+            {"type": "LeavesOnOutcome"}],
         "children": [{"name": "Fill", "components": [
             {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-6, -6]},
             {"type": "Image", "color": [1.0, 0.55, 0.45, 1], "raycastTarget": False}]}]})

@@ -241,6 +241,8 @@ def build(bar):
             {"type": "SleeperFace", "closedEyes": {"ref": path_of("Head") + "/EyesClosed"},
              "openEyes": {"ref": path_of("Head") + "/EyesOpen"}, "calmMouth": {"ref": path_of("Head") + "/Mouth"},
              "sadMouth": {"ref": path_of("Head") + "/Frown"}},
+            # The bubble agrees with the outcome when no prop chose its face.
+            {"type": "OutcomeBubble"},
             # The held bone glows; a hard landing while dragged puffs dust.
             {"type": "GrabFeedback", "puff": {"ref": "LandingDust", "component": "ParticleEffect"}},
             # Arms dropped upright lie down instead of resting propped on the elbow.

@@ -13,7 +13,7 @@ build=${2:-build/debug}
 mkdir -p "$out"
 shoot() {  # script size file
   xvfb-run -a -s "-screen 0 1920x1920x24" "$build/app/ragnap" --content "${CONTENT:-content}" --headless --script "$1" --window "$2" \
-    --screenshot "$3" >/dev/null 2>&1 || { echo "shot $1 ($2) failed" >&2; exit 1; }
+    --screenshot "$3" --shots-only >/dev/null 2>&1 || { echo "shot $1 ($2) failed" >&2; exit 1; }
   if command -v pngquant >/dev/null 2>&1; then
     pngquant --force --quality 70-95 --speed 3 --output "$3" "$3" || echo "pngquant left $3 as drawn" >&2
   fi

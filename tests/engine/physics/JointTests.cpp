@@ -196,6 +196,32 @@ TEST(SpringJoints, BreaksWhenThePullExceedsItsBreakForce) {
   }
 }
 
+// A far stretch pulls no harder than the spring's MaxForce; without one it
+// pulls spring * stretch. A box left 2 m behind its pin, spring 100, no gravity.
+TEST(SpringJoints, PullNoHarderThanTheirMaxForce) {
+  struct Case {
+    float maxForce;
+    float pull;
+  };
+  for (const Case& c : {Case{kInfinity, 200.0f}, Case{60.0f, 60.0f}}) {
+    SCOPED_TRACE(c.maxForce);
+    TestWorld w;
+    SceneObject& pin = AddPin(w, {0, 5, 0});
+    SceneObject& part = w.AddBox("Part", {0, 5, 0}, glm::vec3(0.3f), 2.0f);
+    part.GetComponent<RigidBody>()->SetUseGravity(false);
+    auto& spring = pin.AddComponent<SpringJoint>();
+    spring.SetConnectedBody(part.GetComponent<RigidBody>());
+    spring.SetSpring(100);
+    spring.SetDamper(0);
+    spring.SetMaxForce(c.maxForce);
+    w.Step();
+    // The pin jumps 2 m away, as a drag anchor does under a quick finger.
+    pin.GetTransform().SetPosition({0, 7, 0});
+    w.Step();
+    EXPECT_NEAR(glm::length(spring.CurrentForce()), c.pull, 1.0f);
+  }
+}
+
 TEST(FixedJoints, HoldUnderALargePullUnlessTheirBreakForceIsSmall) {
   struct Case {
     float breakForce;

@@ -37,6 +37,19 @@ TEST(RendererLists, AMeshAddedInUpdateIsDrawnThatFrame) {
   EXPECT_EQ(world.backend->LastFrame().meshes[0].material, &adder.added->RenderMaterial());
 }
 
+// With drawing off the frame is still collected (game code may read it) but
+// nothing reaches the backend; switched back on, the next frame is drawn.
+TEST(RendererLists, DrawingOffHandsNothingToTheBackend) {
+  RenderTestScene world;
+  world.scene.CreateObject("Box").AddComponent<MeshRenderer>();
+  world.renderer->SetDrawing(false);
+  world.Frame();
+  EXPECT_TRUE(world.backend->LastFrame().meshes.empty());
+  world.renderer->SetDrawing(true);
+  world.Frame();
+  EXPECT_EQ(world.backend->LastFrame().meshes.size(), 1u);
+}
+
 TEST(RendererLists, DeactivatingAParentHidesItsMeshesAndLightsUntilReactivated) {
   RenderTestScene world;
   SceneObject& parent = world.scene.CreateObject("Parent");

@@ -157,6 +157,24 @@ TEST(UiDrawList, CanvasesDrawWorldFirstThenBySortingOrder) {
   EXPECT_EQ(ui.list.items[2].color, glm::vec4(1, 0, 0, 1));
 }
 
+// A world canvas marked overScene keeps its place in the scene but asks the
+// backend to draw it without the depth test; an unmarked one is depth tested.
+TEST(UiDrawList, WorldCanvasOverTheSceneIsMarkedSoNothingHidesIt) {
+  for (const bool over : {false, true}) {
+    test::UiTestScene ui;
+    SceneObject& bubble = ui.scene.CreateObject("Bubble");
+    Canvas& world = bubble.AddComponent<Canvas>();
+    world.renderMode = Canvas::RenderMode::WorldSpace;
+    world.overScene = over;
+    UiRect& face = ui.scene.CreateObject("Face", &bubble.GetTransform()).AddComponent<UiRect>();
+    face.GetSceneObject().AddComponent<Image>().color = {0, 0, 1, 1};
+    ui.Frame();
+    ASSERT_EQ(ui.list.items.size(), 1u);
+    EXPECT_TRUE(ui.list.items[0].worldSpace);
+    EXPECT_EQ(ui.list.items[0].overScene, over);
+  }
+}
+
 TEST(UiDrawList, WorldCanvasMapsItsPixelsIntoTheScene) {
   test::UiTestScene ui;
   SceneObject& bubble = ui.scene.CreateObject("Bubble");

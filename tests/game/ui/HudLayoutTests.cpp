@@ -1,6 +1,7 @@
 // The HUD's corners and the start card share the bottom of a portrait screen:
-// whatever a player sees on first launch (the settings panel starts open)
-// must leave the goal's text readable, in either orientation.
+// whatever a player sees on first launch (the settings panel collapsed in
+// portrait, open in landscape's side column) must leave the goal's text
+// readable, in either orientation.
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST_F(HudLayout, NoCornerButtonOrPanelCoversTheStartCard) {
     Reset();
     Boot();
     Input().SetScreenSize(screen);
-    Frames(2);
+    Seconds(0.5f);
     SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
     const glm::vec4 card = Bounds("Canvas/PlayButton");
     ASSERT_GT(card.z * card.w, 0.0f);

@@ -118,15 +118,15 @@ TEST_F(HudProgressTest, ChestOpenedInAnEarlierRunIsNotPaidAgain) {
 TEST_F(HudProgressTest, SettingsButtonCollapsesThePanelAndHidesTheSwitches) {
   Boot();
   engine::UiRect& panel = Get<engine::UiRect>("Canvas/Settings");
-  const float full = panel.SizeDelta().y;
-  ASSERT_TRUE(runtime->Ui().Click(At("Canvas/Settings/Toggle")));
+  const float full = Get<GameUI>("HUD").SettingsSizeDelta().y;
+  // In portrait the panel starts collapsed to its toggle, out of the room.
   Seconds(0.4f);
   EXPECT_NEAR(panel.SizeDelta().y, full / 3.0f, 1e-3f);
   // The haptics switch is outside what is left of the panel: a press there misses it.
   const auto hapticsRect = runtime->Ui().ScreenRect(At("Canvas/Settings/Haptics"));
   ASSERT_TRUE(hapticsRect.has_value());
   const int before = runtime->Settings().GetInt("Haptic");
-  const glm::vec2 centre(hapticsRect->x + hapticsRect->z * 0.5f, hapticsRect->y + hapticsRect->w * 0.5f);
+  glm::vec2 centre(hapticsRect->x + hapticsRect->z * 0.5f, hapticsRect->y + hapticsRect->w * 0.5f);
   Input().Press(centre);
   Frame();
   Input().Release(centre);
@@ -135,6 +135,10 @@ TEST_F(HudProgressTest, SettingsButtonCollapsesThePanelAndHidesTheSwitches) {
   ASSERT_TRUE(runtime->Ui().Click(At("Canvas/Settings/Toggle")));
   Seconds(0.4f);
   EXPECT_NEAR(panel.SizeDelta().y, full, 1e-3f);
+  // Open, the panel grows up from the bottom corner: the switch has moved with it.
+  const auto openRect = runtime->Ui().ScreenRect(At("Canvas/Settings/Haptics"));
+  ASSERT_TRUE(openRect.has_value());
+  centre = glm::vec2(openRect->x + openRect->z * 0.5f, openRect->y + openRect->w * 0.5f);
   Input().Press(centre);
   Frame();
   Input().Release(centre);

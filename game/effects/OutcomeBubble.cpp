@@ -1,0 +1,37 @@
+#include "game/effects/OutcomeBubble.h"
+
+#include "engine/content/FieldVisitor.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/FadeGroup.h"
+#include "game/character/Emoji.h"
+#include "game/ui/UIHandler.h"
+
+namespace game {
+
+void OutcomeBubble::Reflect(engine::FieldVisitor& v) { v.Visit("emoji", emoji); }
+
+void OutcomeBubble::Start() {
+  if (!emoji) emoji = GetSceneObject().GetComponent<Emoji>();
+}
+
+void OutcomeBubble::Update() {
+  const OutcomeWatch::Change change = watch.Poll();
+  Emoji* bubble = emoji.Get();
+  if (change == OutcomeWatch::Change::None || !bubble || bubble->FaceChosen()) return;
+  if (change == OutcomeWatch::Change::Completed) {
+    bubble->Slept();
+  } else {
+    bubble->WokeUp();
+  }
+}
+
+void LeavesOnOutcome::Update() {
+  if (watch.Poll() == OutcomeWatch::Change::None) return;
+  if (auto* group = GetSceneObject().GetComponent<engine::FadeGroup>()) {
+    if (UIHandler::instance) UIHandler::instance->FadeOut(group, nullptr);
+  } else {
+    GetSceneObject().SetActive(false);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,129 @@
+// The HUD never covers the play: on every shipped level, in every screen
+// shape, no rectangle the HUD layout places overlaps what the camera shows
+// of the level's props, the sleeper's start pose or its goal.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../GameFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/UiRect.h"
+#include "game/ui/SafeFrame.h"
+
+namespace game::testing {
+namespace {
+
+bool Overlap(glm::vec4 a, glm::vec4 b) {
+  return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+}
+
+std::string Show(glm::vec4 r) {
+  return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ", " +
+         std::to_string(static_cast<int>(r.z)) + " x " + std::to_string(static_cast<int>(r.w)) + ")";
+}
+
+class SafeFrameTest : public GameFixture {
+ protected:
+  /// Window rectangle of the local box [lo, hi] under `to world` as the main
+  /// camera sees it, cut to the screen; empty (w or h 0) when not in view.
+  glm::vec4 Seen(const glm::mat4& toWorld, glm::vec3 lo, glm::vec3 hi) {
+    engine::Camera* camera = engine::Camera::Main(runtime->Scene());
+    glm::vec2 a(1e9f), b(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+      const glm::vec3 local{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+      const glm::vec3 s = camera->WorldToScreenPoint(glm::vec3(toWorld * glm::vec4(local, 1.0f)));
+      if (s.z <= 0.0f) continue;
+      a = glm::min(a, glm::vec2(s));
+      b = glm::max(b, glm::vec2(s));
+    }
+    const glm::vec2 screen = Input().ScreenSize();
+    a = glm::clamp(a, glm::vec2(0.0f), screen);
+    b = glm::clamp(b, glm::vec2(0.0f), screen);
+    return {a.x, a.y, std::max(0.0f, b.x - a.x), std::max(0.0f, b.y - a.y)};
+  }
+
+  struct Thing {
+    std::string name;
+    glm::vec4 rect;
+  };
+
+  /// What the player must see: every drawn part of a body (the sleeper's
+  /// bones, the props) and every trigger (the goals), in window pixels.
+  std::vector<Thing> Play() {
+    std::vector<Thing> out;
+    engine::SceneObject* level = Level();
+    if (!level) return out;
+    for (engine::MeshRenderer* mesh : level->GetComponentsInChildren<engine::MeshRenderer>()) {
+      if (!mesh->GetSceneObject().ActiveInHierarchy()) continue;
+      if (!mesh->GetSceneObject().GetComponentInParent<engine::RigidBody>()) continue;
+      const engine::MeshData& shape = mesh->Mesh();
+      // Something as wide as the play area is the room's (a flood's water), not a prop.
+      const glm::vec3 size =
+          glm::vec3(mesh->GetTransform().LocalToWorld() * glm::vec4(shape.BoundsMax() - shape.BoundsMin(), 0.0f));
+      if (std::abs(size.x) >= JointController::kPlayAreaMaxX - JointController::kPlayAreaMinX) continue;
+      const glm::vec4 r = Seen(mesh->GetTransform().LocalToWorld(), shape.BoundsMin(), shape.BoundsMax());
+      if (r.z > 0.0f && r.w > 0.0f) out.push_back({mesh->GetSceneObject().Name(), r});
+    }
+    for (engine::Collider* collider : level->GetComponentsInChildren<engine::Collider>()) {
+      if (!collider->IsTrigger() || !collider->GetSceneObject().ActiveInHierarchy()) continue;
+      const glm::vec3 c = collider->GetTransform().Position();
+      // A goal is checked where it sits; its reach is the prop's own business.
+      const glm::vec4 r = Seen(glm::mat4(1.0f), c - glm::vec3(0.05f), c + glm::vec3(0.05f));
+      if (r.z > 0.0f && r.w > 0.0f) out.push_back({collider->GetSceneObject().Name() + " (goal)", r});
+    }
+    return out;
+  }
+
+  /// Every rectangle a HUD layout places, shown now, in window pixels.
+  std::vector<Thing> Hud() {
+    std::vector<Thing> out;
+    for (HudLayout* layout : runtime->Scene().FindObjectsOfType<HudLayout>()) {
+      for (const HudPlacement& p : layout->items) {
+        const engine::UiRect* rect = p.item.Get();
+        if (!rect || !rect->GetSceneObject().ActiveInHierarchy()) continue;
+        if (const auto r = runtime->Ui().ScreenRect(rect->GetSceneObject())) {
+          out.push_back({rect->GetSceneObject().Name(), *r});
+        }
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(SafeFrameTest, NoHudRectangleCoversThePlayOnAnyLevel) {
+  const glm::vec2 screens[] = {{1080.0f, 1920.0f}, {1920.0f, 1080.0f}, {1080.0f, 2340.0f},
+                               {2520.0f, 1080.0f}, {1536.0f, 2048.0f}, {2048.0f, 1536.0f}};
+  Boot();
+  const int levels = static_cast<int>(Game().LevelList().size() * Game().gameData->sets.size());
+  ASSERT_GT(levels, 0);
+  for (const glm::vec2 screen : screens) {
+    for (int index = 0; index < levels; ++index) {
+      Reset();
+      BootOptions options;
+      options.settings = {{"Level", index}};
+      options.beforeFirstFrame = [screen](GameRuntime& game) { game.Scene().GetInput().SetScreenSize(screen); };
+      Boot(options);
+      Seconds(0.5f);  // the HUD laid out, the settings panel collapsed
+      const std::string where = std::to_string(static_cast<int>(screen.x)) + "x" +
+                                std::to_string(static_cast<int>(screen.y)) + " " + Level()->Name();
+      const auto hud = Hud();
+      ASSERT_GE(hud.size(), 8u) << where << ": the HUD's items are not laid out";
+      for (const Thing& item : hud) {
+        for (const Thing& thing : Play()) {
+          EXPECT_FALSE(Overlap(item.rect, thing.rect))
+              << where << ": " << item.name << " " << Show(item.rect) << " covers " << thing.name << " "
+              << Show(thing.rect);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game::testing
