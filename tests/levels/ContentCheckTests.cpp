@@ -145,11 +145,23 @@ TEST(ContentCheck, LevelsBrokenForWhatThePlayerMeetsAreNamedAndFail) {
        "levels/pillow.json: 1080x1920: Pillow Zone: the goal zone reaches out of the camera's view"},
       {"a HUD panel laid out over the goal", "main.json",
        [](nlohmann::json& main) {
-         for (auto& component : Child(Child(main, "Canvas"), "Coins")["components"]) {
-           if (component["type"] == "UiRect") component["sizeDelta"] = {1000, 1000};
-         }
+         // The HUD layout places the coin counter per screen shape: grown there.
+         std::function<void(nlohmann::json&)> grow = [&grow](nlohmann::json& object) {
+           if (object.contains("components")) {
+             for (auto& component : object["components"]) {
+               if (component["type"] != "HudLayout") continue;
+               for (auto& placement : component["items"]) {
+                 if (placement["item"]["ref"] == "Canvas/Coins") placement["portraitSize"] = {1000, 1000};
+               }
+             }
+           }
+           if (object.contains("children")) {
+             for (auto& child : object["children"]) grow(child);
+           }
+         };
+         grow(main);
        },
-       "levels/pillow.json: 1080x1920: Pillow Zone: the goal zone lies partly under a HUD panel"},
+       "levels/futon.json: 1080x1920: Futon Zone: the goal zone lies partly under a HUD panel"},
       {"an opaque board between the camera and the goal", "levels/pillow.json",
        [](nlohmann::json& level) {
          level["children"].push_back({{"name", "Board"},
