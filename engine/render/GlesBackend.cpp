@@ -52,6 +52,9 @@ struct Program {
   std::vector<std::string> samplers;
   /// The frame whose camera and lights it last received.
   uint64_t frameUniforms = 0;
+  /// Which of the frame's occluders it holds now (bit i: occluder i); ~0
+  /// before the first draw of a frame.
+  uint32_t occluderMask = ~0u;
 
   const UniformInfo* Find(std::string_view name) const {
     auto it = uniforms.find(name);
@@ -66,6 +69,14 @@ struct Program {
 struct MeshBuffers {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
+};
+
+/// What a shadow map was drawn from, caster by caster.
+struct ShadowCaster {
+  GLuint vao = 0;
+  GLsizei count = 0;
+  glm::mat4 model{1.0f};
+  bool operator==(const ShadowCaster&) const = default;
 };
 
 struct UiVertex {
@@ -108,6 +119,7 @@ struct GlesBackend::State {
   // scene again allocates nothing.
   std::string programKey;
   std::vector<const MeshDraw*> transparent;
+  std::vector<std::pair<float, const MeshDraw*>> opaque;
   std::vector<UiVertex> uiVertices;
   std::vector<const UiDrawItem*> uiOrdered;
   std::vector<GlyphQuad> glyphs;
@@ -127,6 +139,10 @@ struct GlesBackend::State {
   std::unique_ptr<Material> blitMaterial;
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
   int shadowMapSize = GlesBackend::kDefaultShadowMapSize;
+  // The casters and the sun's box the shadow map holds now.
+  std::vector<ShadowCaster> shadowCasters;
+  glm::mat4 shadowViewProjection{1.0f};
+  bool shadowValid = false;
 
   void WarnOnce(const std::string& line) {
     if (warned.insert(line).second) Log::Warning(line);
@@ -349,6 +365,7 @@ struct GlesBackend::State {
   /// the program does not have, or of another type, are skipped.
   void ApplyMaterial(const Program& program, const Material& material, glm::vec4 tint,
                      const std::map<std::string, GLuint>& overrides = {}) {
+    bool mainTextured = false;
     for (size_t unit = 0; unit < program.samplers.size(); ++unit) {
       const std::string& name = program.samplers[unit];
       GLuint id = white;
@@ -357,11 +374,16 @@ struct GlesBackend::State {
       } else if (auto t = material.Textures().find(name); t != material.Textures().end()) {
         id = TextureFor(t->second);
       }
+      if (id != white && name == "_MainTex") mainTextured = true;
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
       glBindTexture(GL_TEXTURE_2D, id);
       glUniform1i(program.Location(name), static_cast<GLint>(unit));
     }
     glActiveTexture(GL_TEXTURE0);
+    // Untextured, the main texture is white: a look-up that changes nothing.
+    if (const GLint location = program.Location("u_mainTexCount"); location >= 0) {
+      glUniform1i(location, mainTextured ? 1 : 0);
+    }
     const auto setVec4 = [&](std::string_view name, glm::vec4 v) {
       const UniformInfo* u = program.Find(name);
       if (u && u->type == GL_FLOAT_VEC4) glUniform4fv(u->location, 1, &v.x);
@@ -379,6 +401,47 @@ struct GlesBackend::State {
     setVec4("_MainTex_ST", glm::vec4(scale, offset));
   }
 };
+
+namespace {
+
+static_assert(RenderFrame::kMaxOccluders <= 32, "occluder masks are 32 bits");
+
+/// Hands `program` only the contact-shadow spheres that can darken some
+/// point of `draw`'s world box (a sphere reaches four radii), with the box
+/// of their reach for the shader's first test. Most of a room's
+/// tiles get none, and their pixels skip the contact shadow altogether.
+void SetOccluders(Program& program, const RenderFrame& frame, const MeshDraw& draw) {
+  const GLint countLocation = program.Location("u_occluderCount");
+  if (countLocation < 0) return;
+  const int self = static_cast<int>(&draw - frame.meshes.data());
+  std::array<glm::vec4, RenderFrame::kMaxOccluders> chosen;
+  uint32_t mask = 0;
+  int count = 0;
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < frame.occluderCount; ++i) {
+    // A convex mesh's surface faces away from its own centre: its own
+    // sphere leaves it alone anyway.
+    if (frame.occluderMesh[static_cast<size_t>(i)] == self) continue;
+    const glm::vec4& o = frame.occluders[static_cast<size_t>(i)];
+    const glm::vec3 centre(o);
+    const float reach = 4.0f * o.w;
+    const glm::vec3 outside = glm::max(glm::max(draw.boundsMin - centre, centre - draw.boundsMax), glm::vec3(0.0f));
+    if (glm::dot(outside, outside) > reach * reach) continue;
+    chosen[static_cast<size_t>(count++)] = o;
+    mask |= 1u << i;
+    lo = glm::min(lo, centre - glm::vec3(reach));
+    hi = glm::max(hi, centre + glm::vec3(reach));
+  }
+  if (mask == program.occluderMask) return;
+  program.occluderMask = mask;
+  glUniform1i(countLocation, count);
+  if (count == 0) return;
+  glUniform4fv(program.Location("u_occluders"), count, &chosen[0].x);
+  glUniform3fv(program.Location("u_occluderMin"), 1, &lo.x);
+  glUniform3fv(program.Location("u_occluderMax"), 1, &hi.x);
+}
+
+}  // namespace
 
 GlesBackend::GlesBackend() : state_(std::make_unique<State>()) {}
 
@@ -409,6 +472,7 @@ GlesBackend::~GlesBackend() {
 }
 
 int GlesBackend::ShadowMapSize() const { return state_->shadowMapSize; }
+
 
 std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& contentRoot, std::string& error,
                                                  int shadowMapSize) {
@@ -533,6 +597,31 @@ bool GlesBackend::DrawShadowMap(const RenderFrame& frame, glm::mat4& shadowMatri
   const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
   shadowMatrix = toTexture * lightViewProjection;
 
+  // A resting scene casts the same shadow frame after frame: when the sun's
+  // box and every caster (its buffers and its place) are what the map was
+  // last drawn from, the map still holds them.
+  std::vector<ShadowCaster>& casters = s.shadowCasters;
+  bool same = s.shadowValid && s.shadowViewProjection == lightViewProjection;
+  size_t count = 0;
+  for (const MeshDraw& draw : frame.meshes) {
+    if (!draw.mesh || !draw.material || draw.material->transparent) continue;
+    const MeshBuffers& buffers = s.MeshOf(*draw.mesh);
+    const ShadowCaster caster{buffers.vao, buffers.count, draw.model};
+    if (count < casters.size()) {
+      same = same && casters[count] == caster;
+      casters[count] = caster;
+    } else {
+      same = false;
+      casters.push_back(caster);
+    }
+    ++count;
+  }
+  same = same && count == casters.size();
+  casters.resize(count);
+  s.shadowViewProjection = lightViewProjection;
+  s.shadowValid = true;
+  if (same) return true;
+
   glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
   glViewport(0, 0, s.shadowMapSize, s.shadowMapSize);
   glDepthMask(GL_TRUE);
@@ -544,12 +633,10 @@ bool GlesBackend::DrawShadowMap(const RenderFrame& frame, glm::mat4& shadowMatri
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(depth->id);
   glUniformMatrix4fv(depth->Location("u_lightViewProjection"), 1, GL_FALSE, &lightViewProjection[0][0]);
-  for (const MeshDraw& draw : frame.meshes) {
-    if (!draw.mesh || !draw.material || draw.material->transparent) continue;
-    glUniformMatrix4fv(depth->Location("u_model"), 1, GL_FALSE, &draw.model[0][0]);
-    const MeshBuffers& buffers = s.MeshOf(*draw.mesh);
-    glBindVertexArray(buffers.vao);
-    glDrawElements(GL_TRIANGLES, buffers.count, GL_UNSIGNED_INT, nullptr);
+  for (const ShadowCaster& caster : casters) {
+    glUniformMatrix4fv(depth->Location("u_model"), 1, GL_FALSE, &caster.model[0][0]);
+    glBindVertexArray(caster.vao);
+    glDrawElements(GL_TRIANGLES, caster.count, GL_UNSIGNED_INT, nullptr);
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -606,23 +693,17 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
   std::array<glm::vec4, kMaxLights> lightVector{};
   std::array<glm::vec4, kMaxLights> lightColor{};
   const int lightCount = std::min(static_cast<int>(frame.lights.size()), kMaxLights);
+  // Suns first, then lamps (the Renderer already orders them so), each kind
+  // lit by its own loop in the shader; suns normalized here, not per pixel.
+  int sunCount = 0;
   for (int i = 0; i < lightCount; ++i) {
-    const LightData& l = frame.lights[static_cast<size_t>(i)];
-    lightVector[static_cast<size_t>(i)] = l.directional ? glm::vec4(l.direction, 0.0f) : glm::vec4(l.position, 1.0f);
-    lightColor[static_cast<size_t>(i)] = glm::vec4(l.color, l.range);
+    if (frame.lights[static_cast<size_t>(i)].directional) ++sunCount;
   }
-
-  // One sphere around every occluder's reach (four radii): pixels outside it
-  // skip the contact shadow with a single test.
-  glm::vec4 occluderBounds(0.0f);
-  if (frame.occluderCount > 0) {
-    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (int i = 0; i < frame.occluderCount; ++i) {
-      const glm::vec4& o = frame.occluders[static_cast<size_t>(i)];
-      lo = glm::min(lo, glm::vec3(o) - glm::vec3(4.0f * o.w));
-      hi = glm::max(hi, glm::vec3(o) + glm::vec3(4.0f * o.w));
-    }
-    occluderBounds = glm::vec4(0.5f * (lo + hi), 0.5f * glm::length(hi - lo));
+  for (int i = 0, sun = 0, lamp = sunCount; i < lightCount; ++i) {
+    const LightData& l = frame.lights[static_cast<size_t>(i)];
+    const size_t slot = static_cast<size_t>(l.directional ? sun++ : lamp++);
+    lightVector[slot] = l.directional ? glm::vec4(glm::normalize(l.direction), 0.0f) : glm::vec4(l.position, 1.0f);
+    lightColor[slot] = glm::vec4(l.color, l.range);
   }
 
   const auto drawMesh = [&](const MeshDraw& draw) {
@@ -637,6 +718,7 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
       glUniform3fv(program->Location("u_cameraPosition"), 1, &frame.cameraPosition.x);
       glUniform3fv(program->Location("u_ambient"), 1, &frame.ambient.x);
       glUniform1i(program->Location("u_lightCount"), lightCount);
+      glUniform1i(program->Location("u_sunCount"), sunCount);
       glUniform4fv(program->Location("u_lightVector"), kMaxLights, &lightVector[0].x);
       glUniform4fv(program->Location("u_lightColor"), kMaxLights, &lightColor[0].x);
       glUniformMatrix4fv(program->Location("u_shadowMatrix"), 1, GL_FALSE, &shadowMatrix[0][0]);
@@ -644,10 +726,9 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
       glUniform1f(program->Location("u_shadowStrength"), shadows ? 0.65f : 0.0f);
       glUniform2f(program->Location("u_shadowTexel"), 1.0f / s.shadowMapSize, 1.0f / s.shadowMapSize);
       glUniform1i(program->Location("u_shadowMap"), kShadowUnit);
-      glUniform1i(program->Location("u_occluderCount"), frame.occluderCount);
-      glUniform4fv(program->Location("u_occluders"), RenderFrame::kMaxOccluders, &frame.occluders[0].x);
-      glUniform4fv(program->Location("u_occluderBounds"), 1, &occluderBounds.x);
+      program->occluderMask = ~0u;
     }
+    SetOccluders(*program, frame, draw);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
     glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, &draw.model[0][0]);
     glUniformMatrix3fv(program->Location("u_normalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
@@ -658,16 +739,27 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
   };
 
   std::vector<const MeshDraw*>& transparent = s.transparent;
+  std::vector<std::pair<float, const MeshDraw*>>& opaque = s.opaque;
   transparent.clear();
+  opaque.clear();
   for (const MeshDraw& draw : frame.meshes) {
     if (!draw.mesh || !draw.material) continue;
     // A see-through colour (a fading prop) blends even without the flag.
     if (draw.material->transparent || draw.tint.w * draw.material->GetColor("_Color").w < 1.0f) {
       transparent.push_back(&draw);
     } else {
-      drawMesh(draw);
+      // How far its far side may be: small near things first, then the
+      // room's big floors and walls, whose hidden pixels the depth test
+      // then rejects before they are shaded (the lit shader is most of a
+      // frame's cost).
+      const glm::vec3 centre = 0.5f * (draw.boundsMin + draw.boundsMax);
+      const float reach = glm::length(centre - frame.cameraPosition) + 0.5f * glm::length(draw.boundsMax - draw.boundsMin);
+      opaque.emplace_back(reach, &draw);
     }
   }
+  // Ties keep the frame's order (the draws lie in one array).
+  std::sort(opaque.begin(), opaque.end());
+  for (const auto& [reach, draw] : opaque) drawMesh(*draw);
   // After the opaque meshes, at the far plane: only the pixels they left
   // empty are shaded (early depth test), before anything see-through.
   DrawBackdrop(frame);

@@ -72,6 +72,9 @@ struct RenderFrame {
   /// Spheres (xyz centre, w radius, world space) standing for the small
   /// opaque meshes: the first `occluderCount` are used.
   std::array<glm::vec4, kMaxOccluders> occluders{};
+  /// The index in `meshes` of the draw each occluder stands for: a convex
+  /// mesh is never darkened by its own sphere, so its draw can skip it.
+  std::array<int, kMaxOccluders> occluderMesh{};
   int occluderCount = 0;
 };
 
