@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/content/Assets.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Material.h"
@@ -101,6 +102,24 @@ bool HasExtension(const char* name) {
   return false;
 }
 
+uint64_t Fnv1a(std::string_view bytes, uint64_t h = 14695981039346656037ull) {
+  for (const char c : bytes) {
+    h ^= static_cast<uint8_t>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+/// The head of a kept program file; the driver's binary follows.
+struct KeptHeader {
+  char magic[8] = {};
+  uint64_t driverHash = 0;
+  uint64_t checksum = 0;
+  uint32_t length = 0;
+  GLenum format = 0;
+};
+constexpr char kKeptMagic[8] = {'R', 'G', 'P', 'R', 'O', 'G', '0', '1'};
+
 // Handles written into shared assets (Texture, MeshData) carry the backend's
 // serial, so a second backend in the same process never trusts a stale one.
 uint32_t gNextSerial = 1;
@@ -144,6 +163,95 @@ struct GlesBackend::State {
   glm::mat4 shadowViewProjection{1.0f};
   bool shadowValid = false;
 
+  // Where built programs are kept between starts (empty: nowhere), and what
+  // a kept one must have been built by.
+  std::filesystem::path programFolder;
+  GLint binaryFormats = 0;
+  std::string driver;
+
+  /// A kept program's file: named by a hash of the driver and both final
+  /// sources, so an edited shader or another driver never finds a stale one.
+  std::string ProgramFileName(const std::string& vertSource, const std::string& fragSource) const {
+    uint64_t h = Fnv1a(driver);
+    h = Fnv1a(vertSource, h ^ 0x76u);
+    h = Fnv1a(fragSource, h ^ 0x66u);
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(h));
+    return name;
+  }
+
+  /// The program in a kept file, or 0 when there is none or it cannot be
+  /// used (damaged, cut short, refused by the driver): then it is compiled.
+  GLuint LoadKept(const std::filesystem::path& file) {
+    if (!FileSystem::CanRead(file)) return 0;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!FileSystem::ReadBytes(file, bytes, error)) {
+      WarnOnce("shader programs: " + error + "; compiling instead");
+      return 0;
+    }
+    KeptHeader header;
+    const char* problem = nullptr;
+    if (bytes.size() < sizeof header) {
+      problem = "cut short";
+    } else {
+      std::memcpy(&header, bytes.data(), sizeof header);
+      const std::string_view payload(reinterpret_cast<const char*>(bytes.data()) + sizeof header,
+                                     bytes.size() - sizeof header);
+      if (std::memcmp(header.magic, kKeptMagic, sizeof header.magic) != 0) {
+        problem = "not a kept program";
+      } else if (header.driverHash != Fnv1a(driver)) {
+        problem = "from another driver";
+      } else if (header.length != payload.size()) {
+        problem = "cut short";
+      } else if (header.checksum != Fnv1a(payload)) {
+        problem = "damaged";
+      }
+    }
+    GLuint id = 0;
+    if (!problem) {
+      id = glCreateProgram();
+      glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+      glProgramBinary(id, header.format, bytes.data() + sizeof header, static_cast<GLsizei>(header.length));
+      GLint ok = 0;
+      glGetProgramiv(id, GL_LINK_STATUS, &ok);
+      if (!ok) {
+        glDeleteProgram(id);
+        id = 0;
+        problem = "refused by the driver";
+      }
+    }
+    // A refused binary (say, after a driver update) leaves a GL error behind.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (problem) WarnOnce("shader programs: " + file.filename().string() + " " + problem + "; compiling instead");
+    return id;
+  }
+
+  /// Keeps `id`'s binary in `file` for the next start; a failure only costs
+  /// that start the compile.
+  void Keep(GLuint id, const std::filesystem::path& file) {
+    GLint length = 0;
+    glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    std::vector<uint8_t> bytes(sizeof(KeptHeader) + static_cast<size_t>(length));
+    KeptHeader header;
+    GLsizei written = 0;
+    glGetProgramBinary(id, length, &written, &header.format, bytes.data() + sizeof header);
+    if (glGetError() != GL_NO_ERROR || written <= 0) return;
+    bytes.resize(sizeof header + static_cast<size_t>(written));
+    std::memcpy(header.magic, kKeptMagic, sizeof header.magic);
+    header.driverHash = Fnv1a(driver);
+    header.length = static_cast<uint32_t>(written);
+    header.checksum = Fnv1a(std::string_view(reinterpret_cast<const char*>(bytes.data()) + sizeof header,
+                                             static_cast<size_t>(written)));
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::string error;
+    if (!FileSystem::WriteReplacing(file, bytes.data(), bytes.size(), error)) {
+      WarnOnce("shader programs: not kept: " + error);
+    }
+  }
+
   void WarnOnce(const std::string& line) {
     if (warned.insert(line).second) Log::Warning(line);
   }
@@ -184,8 +292,39 @@ struct GlesBackend::State {
     return shader;
   }
 
+  /// Links `vertSource` and `fragSource` into a new program; 0 with `error`
+  /// set when either does not compile or they do not link.
+  GLuint Build(const std::string& shader, const std::string& vertSource, const std::string& fragSource,
+               std::string& error) const {
+    GLuint id = 0;
+    GLuint vert = Compile(GL_VERTEX_SHADER, vertSource, shader + ".vert", error);
+    GLuint frag = vert ? Compile(GL_FRAGMENT_SHADER, fragSource, shader + ".frag", error) : 0;
+    if (vert && frag) {
+      id = glCreateProgram();
+      // Asked before linking, so that the driver keeps what it can hand back.
+      if (!programFolder.empty()) glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+      glAttachShader(id, vert);
+      glAttachShader(id, frag);
+      glLinkProgram(id);
+      GLint ok = 0;
+      glGetProgramiv(id, GL_LINK_STATUS, &ok);
+      if (!ok) {
+        std::array<char, 2048> log{};
+        glGetProgramInfoLog(id, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = shader + ": does not link: " + log.data();
+        glDeleteProgram(id);
+        id = 0;
+      }
+    }
+    if (vert) glDeleteShader(vert);
+    if (frag) glDeleteShader(frag);
+    return id;
+  }
+
   /// The program for a shader path and keyword set; null (with a warning,
-  /// once) if it does not build.
+  /// once) if it does not build. Built on first use; with a program folder,
+  /// a binary kept there by an earlier start is loaded instead of compiling,
+  /// and what is compiled is kept for the next.
   Program* GetProgram(const std::string& shader, const std::vector<std::string>& keywords, std::string* errorOut = nullptr) {
     std::string& key = programKey;
     key.assign(shader);
@@ -197,30 +336,21 @@ struct GlesBackend::State {
     if (it != programs.end()) return it->second.id ? &it->second : nullptr;
     Program& program = programs[key];
     std::string error;
-    const std::string vertSource = ReadSource(shader + ".vert", error);
-    const std::string fragSource = vertSource.empty() ? std::string() : ReadSource(shader + ".frag", error);
-    GLuint vert = 0, frag = 0;
+    std::string vertSource = ReadSource(shader + ".vert", error);
+    std::string fragSource = vertSource.empty() ? std::string() : ReadSource(shader + ".frag", error);
     if (!vertSource.empty() && !fragSource.empty()) {
-      vert = Compile(GL_VERTEX_SHADER, WithDefines(vertSource, keywords), shader + ".vert", error);
-      if (vert) frag = Compile(GL_FRAGMENT_SHADER, WithDefines(fragSource, keywords), shader + ".frag", error);
-    }
-    if (vert && frag) {
-      program.id = glCreateProgram();
-      glAttachShader(program.id, vert);
-      glAttachShader(program.id, frag);
-      glLinkProgram(program.id);
-      GLint ok = 0;
-      glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
-      if (!ok) {
-        std::array<char, 2048> log{};
-        glGetProgramInfoLog(program.id, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = shader + ": does not link: " + log.data();
-        glDeleteProgram(program.id);
-        program.id = 0;
+      vertSource = WithDefines(vertSource, keywords);
+      fragSource = WithDefines(fragSource, keywords);
+      std::filesystem::path kept;
+      if (!programFolder.empty() && binaryFormats > 0) {
+        kept = programFolder / ProgramFileName(vertSource, fragSource);
+        program.id = LoadKept(kept);
+      }
+      if (!program.id) {
+        program.id = Build(shader, vertSource, fragSource, error);
+        if (program.id && !kept.empty()) Keep(program.id, kept);
       }
     }
-    if (vert) glDeleteShader(vert);
-    if (frag) glDeleteShader(frag);
     if (!program.id) {
       if (errorOut) *errorOut = error;
       WarnOnce("shader " + error);
@@ -473,6 +603,7 @@ GlesBackend::~GlesBackend() {
 
 int GlesBackend::ShadowMapSize() const { return state_->shadowMapSize; }
 
+void GlesBackend::KeepProgramsIn(const std::filesystem::path& folder) { state_->programFolder = folder; }
 
 std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& contentRoot, std::string& error,
                                                  int shadowMapSize) {
@@ -491,9 +622,20 @@ std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& co
   s.content = Assets(contentRoot);
   s.serial = gNextSerial++ & ((1u << (32 - kIndexBits)) - 1);
   if (s.serial == 0) s.serial = gNextSerial++;
-  for (const char* shader : {"shaders/lit", "shaders/color", "shaders/ui", "shaders/blit"}) {
-    if (!s.GetProgram(shader, {}, &error)) return nullptr;
+  // Nothing is compiled yet: each program is built when first drawn with, so
+  // the first frame pays only for what it shows. Missing built-in shaders
+  // are still found here, before any frame.
+  for (const char* shader : {"shaders/lit", "shaders/color", "shaders/ui", "shaders/blit", "shaders/depth"}) {
+    for (const char* stage : {".vert", ".frag"}) {
+      if (s.ReadSource(std::string(shader) + stage, error).empty()) {
+        if (error.empty()) error = std::string(shader) + stage + ": empty";
+        return nullptr;
+      }
+    }
   }
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  s.driver = std::string(renderer ? renderer : "?") + "\n" + version;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &s.binaryFormats);
   const uint8_t white[4] = {255, 255, 255, 255};
   s.white = s.CreateTexture(1, 1, white, true);
   glGenSamplers(1, &s.clampSampler);
@@ -527,7 +669,6 @@ std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& co
     Log::Warning("render textures: RGBA32F colour targets are not available here; using RGBA16F (half floats)");
   }
   s.floatLinear = HasExtension("GL_OES_texture_float_linear");
-  if (!s.GetProgram("shaders/depth", {}, &error)) return nullptr;
   // The sun's depth, compared in hardware (sampler2DShadow) for soft edges.
   glGenTextures(1, &s.shadowTexture);
   glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
