@@ -138,7 +138,6 @@ struct GlesBackend::State {
   // scene again allocates nothing.
   std::string programKey;
   std::vector<const MeshDraw*> transparent;
-  std::vector<std::pair<float, const MeshDraw*>> opaque;
   std::vector<UiVertex> uiVertices;
   std::vector<const UiDrawItem*> uiOrdered;
   std::vector<GlyphQuad> glyphs;
@@ -880,27 +879,16 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
   };
 
   std::vector<const MeshDraw*>& transparent = s.transparent;
-  std::vector<std::pair<float, const MeshDraw*>>& opaque = s.opaque;
   transparent.clear();
-  opaque.clear();
   for (const MeshDraw& draw : frame.meshes) {
     if (!draw.mesh || !draw.material) continue;
     // A see-through colour (a fading prop) blends even without the flag.
     if (draw.material->transparent || draw.tint.w * draw.material->GetColor("_Color").w < 1.0f) {
       transparent.push_back(&draw);
     } else {
-      // How far its far side may be: small near things first, then the
-      // room's big floors and walls, whose hidden pixels the depth test
-      // then rejects before they are shaded (the lit shader is most of a
-      // frame's cost).
-      const glm::vec3 centre = 0.5f * (draw.boundsMin + draw.boundsMax);
-      const float reach = glm::length(centre - frame.cameraPosition) + 0.5f * glm::length(draw.boundsMax - draw.boundsMin);
-      opaque.emplace_back(reach, &draw);
+      drawMesh(draw);
     }
   }
-  // Ties keep the frame's order (the draws lie in one array).
-  std::sort(opaque.begin(), opaque.end());
-  for (const auto& [reach, draw] : opaque) drawMesh(*draw);
   // After the opaque meshes, at the far plane: only the pixels they left
   // empty are shaded (early depth test), before anything see-through.
   DrawBackdrop(frame);
