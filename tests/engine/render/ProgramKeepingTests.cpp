@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSize = 64;
+constexpr int kWindowSize = 64;
 // The head of a kept program file: magic, driver hash, payload checksum
 // (64-bit FNV-1a), payload length, binary format; the driver's bytes follow.
 constexpr size_t kHeader = 32;
@@ -77,7 +77,7 @@ class ProgramKeeping : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    app_ = OpenTestWindow(kSize, kSize, /*pauseWhenInactive=*/false, error);
+    app_ = OpenTestWindow(kWindowSize, kWindowSize, /*pauseWhenInactive=*/false, error);
     if (!app_) RAGNAP_NO_WINDOW("no GL window can be opened here (" << error << "); CI runs this under xvfb-run -a");
     GLint formats = 0;
     glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
@@ -116,8 +116,8 @@ class ProgramKeeping : public ::testing::Test {
       loop.RunFrame(1.0f / 60.0f);
       std::vector<uint8_t> pixels;
       glm::ivec2 size;
-      if (renderer.ReadScreenPixels(pixels, size, error) && size == glm::ivec2(kSize)) {
-        const size_t i = (static_cast<size_t>(kSize / 2) * kSize + kSize / 2) * 4;
+      if (renderer.ReadScreenPixels(pixels, size, error) && size == glm::ivec2(kWindowSize)) {
+        const size_t i = (static_cast<size_t>(kWindowSize / 2) * kWindowSize + kWindowSize / 2) * 4;
         start = {pixels[i], pixels[i + 1], pixels[i + 2]};
       }
       scene.Clear();
