@@ -25,7 +25,6 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   SceneObject& object = *objects_.back();
   if (parent) {
     object.transform_.parent_ = parent;
-    object.transform_.Invalidate();
     parent->children_.push_back(&object.transform_);
     object.activeInHierarchy_ = parent->object_->activeInHierarchy_;
   } else {
@@ -214,7 +213,6 @@ void Scene::FlushDestroyed() {
       RemoveRoot(&t);
     }
     t.parent_ = nullptr;
-    t.Invalidate();
   }
   destroyedComponents_.clear();
   destroyedObjects_.clear();
