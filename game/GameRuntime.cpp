@@ -76,6 +76,8 @@ std::unique_ptr<GameRuntime> GameRuntime::Create(GameOptions options, std::strin
     return nullptr;
   }
   auto backend = std::move(options.backend);
+  // Built shader programs are kept for the next start, which then skips compiling them.
+  if (backend) backend->KeepProgramsIn(options.dataDir / "programs");
   std::unique_ptr<GameRuntime> runtime(new GameRuntime(std::move(options), std::move(backend)));
   GameRuntime& r = *runtime;
   // Any other key in the file is a damaged name and is set aside, not read as 0.

@@ -10,18 +10,24 @@ in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_shadowCoord;
+// The hemisphere ambient of the vertex normal (a smooth term, shaded per vertex).
+in vec3 v_ambient;
 
 uniform vec3 u_cameraPosition;
 // Scene ambient colour times its intensity (levels dim and restore it).
 uniform vec3 u_ambient;
+// Lights [0, u_sunCount) are suns, the rest up to u_lightCount lamps.
 uniform int u_lightCount;
-// xyz: direction the light travels (directional) or position (point).
+uniform int u_sunCount;
+// xyz: direction the light travels, normalized (suns) or position (lamps).
 uniform vec4 u_lightVector[kMaxLights];
-// rgb: colour times intensity; a: range in metres (point lights).
+// rgb: colour times intensity; a: range in metres (lamps).
 uniform vec4 u_lightColor[kMaxLights];
 
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
+// 1 when the material has a main texture; 0 skips the look-up of white.
+uniform int u_mainTexCount;
 uniform vec4 _EmissionColor;
 #ifdef _SNOW_SPLAT
 // Snow: the paint map's red (marks painted by the trail painters) shows the
@@ -36,28 +42,31 @@ uniform highp sampler2DShadow u_shadowMap;
 uniform vec2 u_shadowTexel;
 
 // Bodies and props as spheres (xyz centre, w radius): a soft contact shadow.
+// Only those that reach this mesh at all (chosen per draw).
 uniform int u_occluderCount;
 uniform vec4 u_occluders[kMaxOccluders];
-// A sphere (xyz, radius w) holding every occluder's reach.
-uniform vec4 u_occluderBounds;
+// The box (min, max) holding every chosen occluder's reach.
+uniform vec3 u_occluderMin;
+uniform vec3 u_occluderMax;
 
 out vec4 fragColor;
 
-// How much of the first sun reaches this point, 0..1: a 3 x 3 grid of
-// hardware-filtered taps, so the shadow's edge is soft.
+// How much of the first sun reaches this point, 0..1: four taps of the
+// hardware's comparison filter in a 2 x 2 grid. Each tap already blends the
+// 2 x 2 texels around it, so together they soften the edge over about four
+// texels, as nine taps did.
 float SunVisibility(vec3 n, vec3 toSun) {
-  if (u_shadowStrength <= 0.0) return 1.0;
   vec3 coord = v_shadowCoord.xyz / v_shadowCoord.w;
   if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0) return 1.0;
   // Slope-scaled bias keeps lit faces from shadowing themselves.
   float bias = 0.0015 + 0.004 * (1.0 - clamp(dot(n, toSun), 0.0, 1.0));
-  float lit = 0.0;
-  for (int y = -1; y <= 1; ++y) {
-    for (int x = -1; x <= 1; ++x) {
-      lit += texture(u_shadowMap, vec3(coord.xy + vec2(x, y) * u_shadowTexel * 1.5, coord.z - bias));
-    }
-  }
-  return mix(1.0, lit / 9.0, u_shadowStrength);
+  vec2 step = u_shadowTexel * 1.25;
+  float depth = coord.z - bias;
+  float lit = texture(u_shadowMap, vec3(coord.x - step.x, coord.y - step.y, depth));
+  lit += texture(u_shadowMap, vec3(coord.x + step.x, coord.y - step.y, depth));
+  lit += texture(u_shadowMap, vec3(coord.x - step.x, coord.y + step.y, depth));
+  lit += texture(u_shadowMap, vec3(coord.x + step.x, coord.y + step.y, depth));
+  return mix(1.0, lit * 0.25, u_shadowStrength);
 }
 
 // How much light the nearby bodies leave this point, 0..1: each sphere's
@@ -66,14 +75,11 @@ float SunVisibility(vec3 n, vec3 toSun) {
 // body's own surface faces away from its centre and is left alone.
 float BodyOcclusion(vec3 p, vec3 n) {
   float open = 1.0;
-  vec3 fromBounds = p - u_occluderBounds.xyz;
-  if (u_occluderCount == 0 || dot(fromBounds, fromBounds) > u_occluderBounds.w * u_occluderBounds.w) return open;
-  for (int i = 0; i < kMaxOccluders; ++i) {
-    if (i >= u_occluderCount) break;
+  for (int i = 0; i < u_occluderCount; ++i) {
     vec3 d = u_occluders[i].xyz - p;
     float r = u_occluders[i].w;
     float l2 = max(dot(d, d), 1e-6);
-    // Beyond four radii it adds nothing: most of the screen skips the rest.
+    // Beyond four radii it adds nothing.
     if (l2 > 16.0 * r * r) continue;
     float l = sqrt(l2);
     float facing = clamp(dot(n, d) / l, 0.0, 1.0);
@@ -86,7 +92,8 @@ float BodyOcclusion(vec3 p, vec3 n) {
 void main() {
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
-  vec4 albedo = _Color * texture(_MainTex, v_uv);
+  vec4 albedo = _Color;
+  for (int k = 0; k < u_mainTexCount; ++k) albedo *= texture(_MainTex, v_uv);
 #ifdef _SNOW_SPLAT
   float trail = clamp(texture(_Splat, v_uv).r, 0.0, 1.0);
   albedo.rgb = mix(albedo.rgb, _TrailColor.rgb, trail);
@@ -94,32 +101,35 @@ void main() {
   vec3 toEye = normalize(u_cameraPosition - v_worldPosition);
 
   // Hemisphere: surfaces facing up get the full ambient, facing down 75 %.
-  vec3 light = u_ambient * mix(0.75, 1.0, n.y * 0.5 + 0.5);
-  for (int i = 0; i < kMaxLights; ++i) {
-    if (i >= u_lightCount) break;
-    vec3 toLight;
-    float attenuation = 1.0;
-    if (u_lightVector[i].w == 0.0) {
-      toLight = -normalize(u_lightVector[i].xyz);
-    } else {
-      vec3 offset = u_lightVector[i].xyz - v_worldPosition;
-      float distance = length(offset);
-      toLight = offset / max(distance, 1e-4);
-      float fade = clamp(1.0 - distance / u_lightColor[i].a, 0.0, 1.0);
-      attenuation = fade * fade;
-    }
+  vec3 light = gl_FrontFacing ? v_ambient : u_ambient * 1.75 - v_ambient;
+  for (int i = 0; i < u_sunCount; ++i) {
+    vec3 toLight = -u_lightVector[i].xyz;
     // Wrapped lambert: the terminator is soft, the shadow side never black.
     // 0.65 keeps a full sun plus the ambient near 1 on a surface facing it.
     float wrapped = max((dot(n, toLight) + 0.5) / 1.5, 0.0);
-    if (i == 0) attenuation *= SunVisibility(n, toLight);
+    // A face turned from the sun gets none of it: no shadow to look up.
+    float attenuation = i == 0 && wrapped > 0.0 && u_shadowStrength > 0.0 ? SunVisibility(n, toLight) : 1.0;
     light += u_lightColor[i].rgb * (0.65 * wrapped * attenuation);
+  }
+  for (int i = u_sunCount; i < u_lightCount; ++i) {
+    vec3 offset = u_lightVector[i].xyz - v_worldPosition;
+    float distance = length(offset);
+    vec3 toLight = offset / max(distance, 1e-4);
+    float fade = clamp(1.0 - distance / u_lightColor[i].a, 0.0, 1.0);
+    float wrapped = max((dot(n, toLight) + 0.5) / 1.5, 0.0);
+    light += u_lightColor[i].rgb * (0.65 * wrapped * fade * fade);
   }
 
   // The contact shadow takes most of the ambient and some of the sun, so it
   // reads in the sunlit floor as well as in the shade.
-  light *= mix(1.0, BodyOcclusion(v_worldPosition, n), 0.85);
+  // Outside the box of every chosen sphere's reach (most of the floor and
+  // walls), none is visited.
+  if (all(greaterThanEqual(v_worldPosition, u_occluderMin)) && all(lessThanEqual(v_worldPosition, u_occluderMax))) {
+    light *= mix(1.0, BodyOcclusion(v_worldPosition, n), 0.85);
+  }
   vec3 color = albedo.rgb * light;
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge;
   color += rim * 0.18 * (u_ambient + albedo.rgb * 0.5);
 #ifdef _EMISSION
   color += _EmissionColor.rgb;

@@ -11,16 +11,22 @@ uniform mat3 u_normalMatrix;
 uniform vec4 _MainTex_ST;
 // World to shadow-map texture space (0..1 in x, y and depth).
 uniform mat4 u_shadowMatrix;
+// Scene ambient colour times its intensity.
+uniform vec3 u_ambient;
 
 out vec3 v_worldPosition;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_shadowCoord;
+// The hemisphere ambient of the front face: facing up the full ambient,
+// facing down 75 %. It varies slowly, so per vertex is enough.
+out vec3 v_ambient;
 
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_worldPosition = world.xyz;
   v_normal = u_normalMatrix * a_normal;
+  v_ambient = u_ambient * (0.875 + 0.125 * normalize(v_normal).y);
   v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
   v_shadowCoord = u_shadowMatrix * world;
   gl_Position = u_viewProjection * world;

@@ -11,6 +11,8 @@ namespace engine {
 Collider::~Collider() = default;
 
 void Collider::Reflect(FieldVisitor& visitor) {
+  // A visitor may write any field (content, an editor): count it as a change.
+  ++changes_;
   visitor.Visit("isTrigger", isTrigger_);
   visitor.Visit("center", center_);
 }
@@ -29,13 +31,19 @@ void Collider::OnDisable() {
   state_ = nullptr;
 }
 
-void Collider::SetTrigger(bool trigger) { isTrigger_ = trigger; }
+void Collider::SetTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  ++changes_;
+}
 
-void Collider::SetCenter(const glm::vec3& center) { center_ = center; }
+void Collider::SetCenter(const glm::vec3& center) {
+  center_ = center;
+  ++changes_;
+}
 
 void Collider::ShapeChanged() {
-  // The world compares every collider's geometry before each step, so a
-  // setter needs to tell it nothing; this hook keeps that a detail.
+  // The world measures a collider again when this count moves.
+  ++changes_;
 }
 
 RigidBody* Collider::AttachedRigidBody() const {

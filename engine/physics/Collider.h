@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string_view>
@@ -61,6 +62,11 @@ class Collider : public Component {
 
   PhysicsWorld* World() const;
 
+  /// Counts writes to what the shape is made of (trigger, centre, the
+  /// subclass's sizes): the world measures a collider again only when this
+  /// or its transform changed.
+  uint32_t Changes() const { return changes_; }
+
  protected:
   Collider() = default;
   /// Subclasses call this from their setters.
@@ -72,6 +78,7 @@ class Collider : public Component {
 
   bool isTrigger_ = false;
   glm::vec3 center_{0.0f};
+  uint32_t changes_ = 0;
   physics_detail::ColliderState* state_ = nullptr;
 };
 

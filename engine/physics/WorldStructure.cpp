@@ -195,6 +195,13 @@ void WorldImpl::ResolveStructure() {
 void WorldImpl::CheckColliders() {
   for (auto& state : colliders) {
     ColliderState& c = *state;
+    // Nothing it is measured from changed: a resting scene skips them all.
+    if (c.built && c.measuredStamp != 0 && c.measuredChanges == c.collider->Changes() &&
+        !c.collider->GetTransform().ChangedSince(c.measuredStamp)) {
+      continue;
+    }
+    c.measuredStamp = Transform::CurrentStamp();
+    c.measuredChanges = c.collider->Changes();
     const ColliderBuild m = MeasureCollider(c);
     const ColliderBuild& b = c.build;
     const bool geometry = !c.built || m.trigger != b.trigger || !SameShape(m.shape, b.shape) || m.center != b.center ||
@@ -326,6 +333,7 @@ void WorldImpl::Sync() {
 
 void WorldImpl::ComposePose(BodyState& b) {
   const Transform& t = b.body->GetTransform();
+  b.composedStamp = Transform::CurrentStamp();
   const Transform* parent = t.Parent();
   if (b.parentBody) {
     b.parentPosition = b.parentBody->worldPosition;
@@ -349,7 +357,8 @@ void WorldImpl::ComposePose(BodyState& b) {
 void WorldImpl::PushTransforms() {
   for (BodyState* state : writeOrder) {
     BodyState& b = *state;
-    ComposePose(b);
+    // Composed from transforms none of which changed since: still what it was.
+    if (b.composedStamp == 0 || b.body->GetTransform().ChangedSince(b.composedStamp)) ComposePose(b);
     if (!b.inWorld) continue;
     const glm::vec3 position = b.worldPosition;
     const glm::quat rotation = b.worldRotation;

@@ -107,4 +107,32 @@ bool FileSystem::CanRead(const std::filesystem::path& path) {
   return Open(path, ignored) != nullptr;
 }
 
+bool FileSystem::WriteReplacing(const std::filesystem::path& path, const void* bytes, size_t size,
+                                std::string& error) {
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  std::filesystem::path temporary = path;
+  temporary += ".tmp";
+  Stream stream(SDL_RWFromFile(temporary.string().c_str(), "wb"));
+  if (!stream) {
+    error = temporary.string() + ": cannot be written: " + SDL_GetError();
+    return false;
+  }
+  const bool written = size == 0 || SDL_RWwrite(stream.get(), bytes, 1, size) == size;
+  // Closing flushes SDL's buffer: a failure there is a failed write too.
+  const bool closed = SDL_RWclose(stream.release()) == 0;
+  if (!written || !closed) {
+    error = temporary.string() + ": cannot be written: " + SDL_GetError();
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) {
+    error = path.string() + ": cannot be replaced: " + ec.message();
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "engine/content/Assets.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Material.h"
@@ -52,6 +53,9 @@ struct Program {
   std::vector<std::string> samplers;
   /// The frame whose camera and lights it last received.
   uint64_t frameUniforms = 0;
+  /// Which of the frame's occluders it holds now (bit i: occluder i); ~0
+  /// before the first draw of a frame.
+  uint32_t occluderMask = ~0u;
 
   const UniformInfo* Find(std::string_view name) const {
     auto it = uniforms.find(name);
@@ -66,6 +70,14 @@ struct Program {
 struct MeshBuffers {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
+};
+
+/// What a shadow map was drawn from, caster by caster.
+struct ShadowCaster {
+  GLuint vao = 0;
+  GLsizei count = 0;
+  glm::mat4 model{1.0f};
+  bool operator==(const ShadowCaster&) const = default;
 };
 
 struct UiVertex {
@@ -89,6 +101,24 @@ bool HasExtension(const char* name) {
   }
   return false;
 }
+
+uint64_t Fnv1a(std::string_view bytes, uint64_t h = 14695981039346656037ull) {
+  for (const char c : bytes) {
+    h ^= static_cast<uint8_t>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+/// The head of a kept program file; the driver's binary follows.
+struct KeptHeader {
+  char magic[8] = {};
+  uint64_t driverHash = 0;
+  uint64_t checksum = 0;
+  uint32_t length = 0;
+  GLenum format = 0;
+};
+constexpr char kKeptMagic[8] = {'R', 'G', 'P', 'R', 'O', 'G', '0', '1'};
 
 // Handles written into shared assets (Texture, MeshData) carry the backend's
 // serial, so a second backend in the same process never trusts a stale one.
@@ -129,6 +159,99 @@ struct GlesBackend::State {
   std::unique_ptr<Material> blitMaterial;
   GLuint shadowTexture = 0, shadowFramebuffer = 0;
   int shadowMapSize = GlesBackend::kDefaultShadowMapSize;
+  // The casters and the sun's box the shadow map holds now.
+  std::vector<ShadowCaster> shadowCasters;
+  glm::mat4 shadowViewProjection{1.0f};
+  bool shadowValid = false;
+
+  // Where built programs are kept between starts (empty: nowhere), and what
+  // a kept one must have been built by.
+  std::filesystem::path programFolder;
+  GLint binaryFormats = 0;
+  std::string driver;
+
+  /// A kept program's file: named by a hash of the driver and both final
+  /// sources, so an edited shader or another driver never finds a stale one.
+  std::string ProgramFileName(const std::string& vertSource, const std::string& fragSource) const {
+    uint64_t h = Fnv1a(driver);
+    h = Fnv1a(vertSource, h ^ 0x76u);
+    h = Fnv1a(fragSource, h ^ 0x66u);
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(h));
+    return name;
+  }
+
+  /// The program in a kept file, or 0 when there is none or it cannot be
+  /// used (damaged, cut short, refused by the driver): then it is compiled.
+  GLuint LoadKept(const std::filesystem::path& file) {
+    if (!FileSystem::CanRead(file)) return 0;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!FileSystem::ReadBytes(file, bytes, error)) {
+      WarnOnce("shader programs: " + error + "; compiling instead");
+      return 0;
+    }
+    KeptHeader header;
+    const char* problem = nullptr;
+    if (bytes.size() < sizeof header) {
+      problem = "cut short";
+    } else {
+      std::memcpy(&header, bytes.data(), sizeof header);
+      const std::string_view payload(reinterpret_cast<const char*>(bytes.data()) + sizeof header,
+                                     bytes.size() - sizeof header);
+      if (std::memcmp(header.magic, kKeptMagic, sizeof header.magic) != 0) {
+        problem = "not a kept program";
+      } else if (header.driverHash != Fnv1a(driver)) {
+        problem = "from another driver";
+      } else if (header.length != payload.size()) {
+        problem = "cut short";
+      } else if (header.checksum != Fnv1a(payload)) {
+        problem = "damaged";
+      }
+    }
+    GLuint id = 0;
+    if (!problem) {
+      id = glCreateProgram();
+      glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+      glProgramBinary(id, header.format, bytes.data() + sizeof header, static_cast<GLsizei>(header.length));
+      GLint ok = 0;
+      glGetProgramiv(id, GL_LINK_STATUS, &ok);
+      if (!ok) {
+        glDeleteProgram(id);
+        id = 0;
+        problem = "refused by the driver";
+      }
+    }
+    // A refused binary (say, after a driver update) leaves a GL error behind.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (problem) WarnOnce("shader programs: " + file.filename().string() + " " + problem + "; compiling instead");
+    return id;
+  }
+
+  /// Keeps `id`'s binary in `file` for the next start; a failure only costs
+  /// that start the compile.
+  void Keep(GLuint id, const std::filesystem::path& file) {
+    GLint length = 0;
+    glGetProgramiv(id, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    std::vector<uint8_t> bytes(sizeof(KeptHeader) + static_cast<size_t>(length));
+    KeptHeader header;
+    GLsizei written = 0;
+    glGetProgramBinary(id, length, &written, &header.format, bytes.data() + sizeof header);
+    if (glGetError() != GL_NO_ERROR || written <= 0) return;
+    bytes.resize(sizeof header + static_cast<size_t>(written));
+    std::memcpy(header.magic, kKeptMagic, sizeof header.magic);
+    header.driverHash = Fnv1a(driver);
+    header.length = static_cast<uint32_t>(written);
+    header.checksum = Fnv1a(std::string_view(reinterpret_cast<const char*>(bytes.data()) + sizeof header,
+                                             static_cast<size_t>(written)));
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::string error;
+    if (!FileSystem::WriteReplacing(file, bytes.data(), bytes.size(), error)) {
+      WarnOnce("shader programs: not kept: " + error);
+    }
+  }
 
   void WarnOnce(const std::string& line) {
     if (warned.insert(line).second) Log::Warning(line);
@@ -170,8 +293,39 @@ struct GlesBackend::State {
     return shader;
   }
 
+  /// Links `vertSource` and `fragSource` into a new program; 0 with `error`
+  /// set when either does not compile or they do not link.
+  GLuint Build(const std::string& shader, const std::string& vertSource, const std::string& fragSource,
+               std::string& error) const {
+    GLuint id = 0;
+    GLuint vert = Compile(GL_VERTEX_SHADER, vertSource, shader + ".vert", error);
+    GLuint frag = vert ? Compile(GL_FRAGMENT_SHADER, fragSource, shader + ".frag", error) : 0;
+    if (vert && frag) {
+      id = glCreateProgram();
+      // Asked before linking, so that the driver keeps what it can hand back.
+      if (!programFolder.empty()) glProgramParameteri(id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+      glAttachShader(id, vert);
+      glAttachShader(id, frag);
+      glLinkProgram(id);
+      GLint ok = 0;
+      glGetProgramiv(id, GL_LINK_STATUS, &ok);
+      if (!ok) {
+        std::array<char, 2048> log{};
+        glGetProgramInfoLog(id, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        error = shader + ": does not link: " + log.data();
+        glDeleteProgram(id);
+        id = 0;
+      }
+    }
+    if (vert) glDeleteShader(vert);
+    if (frag) glDeleteShader(frag);
+    return id;
+  }
+
   /// The program for a shader path and keyword set; null (with a warning,
-  /// once) if it does not build.
+  /// once) if it does not build. Built on first use; with a program folder,
+  /// a binary kept there by an earlier start is loaded instead of compiling,
+  /// and what is compiled is kept for the next.
   Program* GetProgram(const std::string& shader, const std::vector<std::string>& keywords, std::string* errorOut = nullptr) {
     std::string& key = programKey;
     key.assign(shader);
@@ -183,30 +337,21 @@ struct GlesBackend::State {
     if (it != programs.end()) return it->second.id ? &it->second : nullptr;
     Program& program = programs[key];
     std::string error;
-    const std::string vertSource = ReadSource(shader + ".vert", error);
-    const std::string fragSource = vertSource.empty() ? std::string() : ReadSource(shader + ".frag", error);
-    GLuint vert = 0, frag = 0;
+    std::string vertSource = ReadSource(shader + ".vert", error);
+    std::string fragSource = vertSource.empty() ? std::string() : ReadSource(shader + ".frag", error);
     if (!vertSource.empty() && !fragSource.empty()) {
-      vert = Compile(GL_VERTEX_SHADER, WithDefines(vertSource, keywords), shader + ".vert", error);
-      if (vert) frag = Compile(GL_FRAGMENT_SHADER, WithDefines(fragSource, keywords), shader + ".frag", error);
-    }
-    if (vert && frag) {
-      program.id = glCreateProgram();
-      glAttachShader(program.id, vert);
-      glAttachShader(program.id, frag);
-      glLinkProgram(program.id);
-      GLint ok = 0;
-      glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
-      if (!ok) {
-        std::array<char, 2048> log{};
-        glGetProgramInfoLog(program.id, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        error = shader + ": does not link: " + log.data();
-        glDeleteProgram(program.id);
-        program.id = 0;
+      vertSource = WithDefines(vertSource, keywords);
+      fragSource = WithDefines(fragSource, keywords);
+      std::filesystem::path kept;
+      if (!programFolder.empty() && binaryFormats > 0) {
+        kept = programFolder / ProgramFileName(vertSource, fragSource);
+        program.id = LoadKept(kept);
+      }
+      if (!program.id) {
+        program.id = Build(shader, vertSource, fragSource, error);
+        if (program.id && !kept.empty()) Keep(program.id, kept);
       }
     }
-    if (vert) glDeleteShader(vert);
-    if (frag) glDeleteShader(frag);
     if (!program.id) {
       if (errorOut) *errorOut = error;
       WarnOnce("shader " + error);
@@ -351,6 +496,7 @@ struct GlesBackend::State {
   /// the program does not have, or of another type, are skipped.
   void ApplyMaterial(const Program& program, const Material& material, glm::vec4 tint,
                      const std::map<std::string, GLuint>& overrides = {}) {
+    bool mainTextured = false;
     for (size_t unit = 0; unit < program.samplers.size(); ++unit) {
       const std::string& name = program.samplers[unit];
       GLuint id = white;
@@ -359,11 +505,16 @@ struct GlesBackend::State {
       } else if (auto t = material.Textures().find(name); t != material.Textures().end()) {
         id = TextureFor(t->second);
       }
+      if (id != white && name == "_MainTex") mainTextured = true;
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
       glBindTexture(GL_TEXTURE_2D, id);
       glUniform1i(program.Location(name), static_cast<GLint>(unit));
     }
     glActiveTexture(GL_TEXTURE0);
+    // Untextured, the main texture is white: a look-up that changes nothing.
+    if (const GLint location = program.Location("u_mainTexCount"); location >= 0) {
+      glUniform1i(location, mainTextured ? 1 : 0);
+    }
     const auto setVec4 = [&](std::string_view name, glm::vec4 v) {
       const UniformInfo* u = program.Find(name);
       if (u && u->type == GL_FLOAT_VEC4) glUniform4fv(u->location, 1, &v.x);
@@ -381,6 +532,47 @@ struct GlesBackend::State {
     setVec4("_MainTex_ST", glm::vec4(scale, offset));
   }
 };
+
+namespace {
+
+static_assert(RenderFrame::kMaxOccluders <= 32, "occluder masks are 32 bits");
+
+/// Hands `program` only the contact-shadow spheres that can darken some
+/// point of `draw`'s world box (a sphere reaches four radii), with the box
+/// of their reach for the shader's first test. Most of a room's
+/// tiles get none, and their pixels skip the contact shadow altogether.
+void SetOccluders(Program& program, const RenderFrame& frame, const MeshDraw& draw) {
+  const GLint countLocation = program.Location("u_occluderCount");
+  if (countLocation < 0) return;
+  const int self = static_cast<int>(&draw - frame.meshes.data());
+  std::array<glm::vec4, RenderFrame::kMaxOccluders> chosen;
+  uint32_t mask = 0;
+  int count = 0;
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < frame.occluderCount; ++i) {
+    // A convex mesh's surface faces away from its own centre: its own
+    // sphere leaves it alone anyway.
+    if (frame.occluderMesh[static_cast<size_t>(i)] == self) continue;
+    const glm::vec4& o = frame.occluders[static_cast<size_t>(i)];
+    const glm::vec3 centre(o);
+    const float reach = 4.0f * o.w;
+    const glm::vec3 outside = glm::max(glm::max(draw.boundsMin - centre, centre - draw.boundsMax), glm::vec3(0.0f));
+    if (glm::dot(outside, outside) > reach * reach) continue;
+    chosen[static_cast<size_t>(count++)] = o;
+    mask |= 1u << i;
+    lo = glm::min(lo, centre - glm::vec3(reach));
+    hi = glm::max(hi, centre + glm::vec3(reach));
+  }
+  if (mask == program.occluderMask) return;
+  program.occluderMask = mask;
+  glUniform1i(countLocation, count);
+  if (count == 0) return;
+  glUniform4fv(program.Location("u_occluders"), count, &chosen[0].x);
+  glUniform3fv(program.Location("u_occluderMin"), 1, &lo.x);
+  glUniform3fv(program.Location("u_occluderMax"), 1, &hi.x);
+}
+
+}  // namespace
 
 GlesBackend::GlesBackend() : state_(std::make_unique<State>()) {}
 
@@ -412,6 +604,8 @@ GlesBackend::~GlesBackend() {
 
 int GlesBackend::ShadowMapSize() const { return state_->shadowMapSize; }
 
+void GlesBackend::KeepProgramsIn(const std::filesystem::path& folder) { state_->programFolder = folder; }
+
 std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& contentRoot, std::string& error,
                                                  int shadowMapSize) {
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -429,9 +623,20 @@ std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& co
   s.content = Assets(contentRoot);
   s.serial = gNextSerial++ & ((1u << (32 - kIndexBits)) - 1);
   if (s.serial == 0) s.serial = gNextSerial++;
-  for (const char* shader : {"shaders/lit", "shaders/color", "shaders/ui", "shaders/blit"}) {
-    if (!s.GetProgram(shader, {}, &error)) return nullptr;
+  // Nothing is compiled yet: each program is built when first drawn with, so
+  // the first frame pays only for what it shows. Missing built-in shaders
+  // are still found here, before any frame.
+  for (const char* shader : {"shaders/lit", "shaders/color", "shaders/ui", "shaders/blit", "shaders/depth"}) {
+    for (const char* stage : {".vert", ".frag"}) {
+      if (s.ReadSource(std::string(shader) + stage, error).empty()) {
+        if (error.empty()) error = std::string(shader) + stage + ": empty";
+        return nullptr;
+      }
+    }
   }
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  s.driver = std::string(renderer ? renderer : "?") + "\n" + version;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &s.binaryFormats);
   const uint8_t white[4] = {255, 255, 255, 255};
   s.white = s.CreateTexture(1, 1, white, true);
   glGenSamplers(1, &s.clampSampler);
@@ -465,7 +670,6 @@ std::unique_ptr<GlesBackend> GlesBackend::Create(const std::filesystem::path& co
     Log::Warning("render textures: RGBA32F colour targets are not available here; using RGBA16F (half floats)");
   }
   s.floatLinear = HasExtension("GL_OES_texture_float_linear");
-  if (!s.GetProgram("shaders/depth", {}, &error)) return nullptr;
   // The sun's depth, compared in hardware (sampler2DShadow) for soft edges.
   glGenTextures(1, &s.shadowTexture);
   glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
@@ -535,6 +739,31 @@ bool GlesBackend::DrawShadowMap(const RenderFrame& frame, glm::mat4& shadowMatri
   const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
   shadowMatrix = toTexture * lightViewProjection;
 
+  // A resting scene casts the same shadow frame after frame: when the sun's
+  // box and every caster (its buffers and its place) are what the map was
+  // last drawn from, the map still holds them.
+  std::vector<ShadowCaster>& casters = s.shadowCasters;
+  bool same = s.shadowValid && s.shadowViewProjection == lightViewProjection;
+  size_t count = 0;
+  for (const MeshDraw& draw : frame.meshes) {
+    if (!draw.mesh || !draw.material || draw.material->transparent) continue;
+    const MeshBuffers& buffers = s.MeshOf(*draw.mesh);
+    const ShadowCaster caster{buffers.vao, buffers.count, draw.model};
+    if (count < casters.size()) {
+      same = same && casters[count] == caster;
+      casters[count] = caster;
+    } else {
+      same = false;
+      casters.push_back(caster);
+    }
+    ++count;
+  }
+  same = same && count == casters.size();
+  casters.resize(count);
+  s.shadowViewProjection = lightViewProjection;
+  s.shadowValid = true;
+  if (same) return true;
+
   glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
   glViewport(0, 0, s.shadowMapSize, s.shadowMapSize);
   glDepthMask(GL_TRUE);
@@ -546,12 +775,10 @@ bool GlesBackend::DrawShadowMap(const RenderFrame& frame, glm::mat4& shadowMatri
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(depth->id);
   glUniformMatrix4fv(depth->Location("u_lightViewProjection"), 1, GL_FALSE, &lightViewProjection[0][0]);
-  for (const MeshDraw& draw : frame.meshes) {
-    if (!draw.mesh || !draw.material || draw.material->transparent) continue;
-    glUniformMatrix4fv(depth->Location("u_model"), 1, GL_FALSE, &draw.model[0][0]);
-    const MeshBuffers& buffers = s.MeshOf(*draw.mesh);
-    glBindVertexArray(buffers.vao);
-    glDrawElements(GL_TRIANGLES, buffers.count, GL_UNSIGNED_INT, nullptr);
+  for (const ShadowCaster& caster : casters) {
+    glUniformMatrix4fv(depth->Location("u_model"), 1, GL_FALSE, &caster.model[0][0]);
+    glBindVertexArray(caster.vao);
+    glDrawElements(GL_TRIANGLES, caster.count, GL_UNSIGNED_INT, nullptr);
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -608,23 +835,17 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
   std::array<glm::vec4, kMaxLights> lightVector{};
   std::array<glm::vec4, kMaxLights> lightColor{};
   const int lightCount = std::min(static_cast<int>(frame.lights.size()), kMaxLights);
+  // Suns first, then lamps (the Renderer already orders them so), each kind
+  // lit by its own loop in the shader; suns normalized here, not per pixel.
+  int sunCount = 0;
   for (int i = 0; i < lightCount; ++i) {
-    const LightData& l = frame.lights[static_cast<size_t>(i)];
-    lightVector[static_cast<size_t>(i)] = l.directional ? glm::vec4(l.direction, 0.0f) : glm::vec4(l.position, 1.0f);
-    lightColor[static_cast<size_t>(i)] = glm::vec4(l.color, l.range);
+    if (frame.lights[static_cast<size_t>(i)].directional) ++sunCount;
   }
-
-  // One sphere around every occluder's reach (four radii): pixels outside it
-  // skip the contact shadow with a single test.
-  glm::vec4 occluderBounds(0.0f);
-  if (frame.occluderCount > 0) {
-    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (int i = 0; i < frame.occluderCount; ++i) {
-      const glm::vec4& o = frame.occluders[static_cast<size_t>(i)];
-      lo = glm::min(lo, glm::vec3(o) - glm::vec3(4.0f * o.w));
-      hi = glm::max(hi, glm::vec3(o) + glm::vec3(4.0f * o.w));
-    }
-    occluderBounds = glm::vec4(0.5f * (lo + hi), 0.5f * glm::length(hi - lo));
+  for (int i = 0, sun = 0, lamp = sunCount; i < lightCount; ++i) {
+    const LightData& l = frame.lights[static_cast<size_t>(i)];
+    const size_t slot = static_cast<size_t>(l.directional ? sun++ : lamp++);
+    lightVector[slot] = l.directional ? glm::vec4(glm::normalize(l.direction), 0.0f) : glm::vec4(l.position, 1.0f);
+    lightColor[slot] = glm::vec4(l.color, l.range);
   }
 
   const auto drawMesh = [&](const MeshDraw& draw) {
@@ -639,6 +860,7 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
       glUniform3fv(program->Location("u_cameraPosition"), 1, &frame.cameraPosition.x);
       glUniform3fv(program->Location("u_ambient"), 1, &frame.ambient.x);
       glUniform1i(program->Location("u_lightCount"), lightCount);
+      glUniform1i(program->Location("u_sunCount"), sunCount);
       glUniform4fv(program->Location("u_lightVector"), kMaxLights, &lightVector[0].x);
       glUniform4fv(program->Location("u_lightColor"), kMaxLights, &lightColor[0].x);
       glUniformMatrix4fv(program->Location("u_shadowMatrix"), 1, GL_FALSE, &shadowMatrix[0][0]);
@@ -646,10 +868,9 @@ void GlesBackend::DrawScene(const RenderFrame& frame) {
       glUniform1f(program->Location("u_shadowStrength"), shadows ? 0.65f : 0.0f);
       glUniform2f(program->Location("u_shadowTexel"), 1.0f / s.shadowMapSize, 1.0f / s.shadowMapSize);
       glUniform1i(program->Location("u_shadowMap"), kShadowUnit);
-      glUniform1i(program->Location("u_occluderCount"), frame.occluderCount);
-      glUniform4fv(program->Location("u_occluders"), RenderFrame::kMaxOccluders, &frame.occluders[0].x);
-      glUniform4fv(program->Location("u_occluderBounds"), 1, &occluderBounds.x);
+      program->occluderMask = ~0u;
     }
+    SetOccluders(*program, frame, draw);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(draw.model)));
     glUniformMatrix4fv(program->Location("u_model"), 1, GL_FALSE, &draw.model[0][0]);
     glUniformMatrix3fv(program->Location("u_normalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);

@@ -20,7 +20,9 @@ class GlesBackend final : public RenderBackend {
   static constexpr int kDefaultShadowMapSize = 1024;
 
   /// Null with `error` set when no GL ES 3 context is current or the built-in
-  /// shaders do not compile. `shadowMapSize` is clamped to 256 ... the GPU's limit.
+  /// shaders cannot be read. Programs are built when first drawn with (one
+  /// that does not build is warned about once and drawn with the default
+  /// shader). `shadowMapSize` is clamped to 256 ... the GPU's limit.
   static std::unique_ptr<GlesBackend> Create(const std::filesystem::path& contentRoot, std::string& error,
                                              int shadowMapSize = kDefaultShadowMapSize);
   int ShadowMapSize() const;
@@ -36,6 +38,11 @@ class GlesBackend final : public RenderBackend {
   [[nodiscard]] bool ReadFramebuffer(glm::ivec2 size, std::vector<uint8_t>& rgba, std::string& error) override;
   void ReleaseRenderTexture(RenderTexture& texture) override;
   bool SupportsRenderTextureFormat(RenderTexture::Format format) const override;
+  /// Programs built from then on are kept in `folder` as the driver's
+  /// binaries (one file each, keyed by the driver and the sources) and loaded
+  /// from there on the next start; a kept file that is damaged, cut short,
+  /// from another driver or refused is compiled again and replaced.
+  void KeepProgramsIn(const std::filesystem::path& folder) override;
 
   struct State;
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ struct RenderFrame {
   /// Spheres (xyz centre, w radius, world space) standing for the small
   /// opaque meshes: the first `occluderCount` are used.
   std::array<glm::vec4, kMaxOccluders> occluders{};
+  /// The index in `meshes` of the draw each occluder stands for: a convex
+  /// mesh is never darkened by its own sphere, so its draw can skip it.
+  std::array<int, kMaxOccluders> occluderMesh{};
   int occluderCount = 0;
 };
 
@@ -111,6 +115,9 @@ class RenderBackend {
   virtual bool SupportsRenderTextureFormat(RenderTexture::Format /*format*/) const { return true; }
   /// A render texture is going away: free its GPU copy.
   virtual void ReleaseRenderTexture(RenderTexture& texture) = 0;
+  /// A folder of the game's own data where the backend may keep what spares
+  /// the next start work (built shader programs). Nothing by default.
+  virtual void KeepProgramsIn(const std::filesystem::path& /*folder*/) {}
 };
 
 }  // namespace engine

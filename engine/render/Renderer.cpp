@@ -108,7 +108,9 @@ void AddOccluder(const MeshDraw& draw, RenderFrame& f) {
   const float longest = std::max({extent.x, extent.y, extent.z});
   if (longest < kOccluderMinSize || longest > kOccluderMaxSize) return;
   const float radius = (extent.x + extent.y + extent.z) / 6.0f;
-  f.occluders[static_cast<size_t>(f.occluderCount++)] = glm::vec4(0.5f * (draw.boundsMin + draw.boundsMax), radius);
+  f.occluders[static_cast<size_t>(f.occluderCount)] = glm::vec4(0.5f * (draw.boundsMin + draw.boundsMax), radius);
+  f.occluderMesh[static_cast<size_t>(f.occluderCount)] = static_cast<int>(f.meshes.size()) - 1;
+  ++f.occluderCount;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -78,6 +79,18 @@ class Transform final : public Object {
   /// Whether the cached world pose must be recomputed at the next read (tests).
   bool WorldPoseStale() const { return stale_; }
 
+  /// Change stamps: every write to a transform (local pose, scale, parent)
+  /// takes the next value of one counter shared by all transforms. A reader
+  /// that keeps the stamp it last looked at knows, by ChangedSince, whether
+  /// the world pose may have moved since: a write here or anywhere above.
+  static uint64_t CurrentStamp() { return stampCounter_; }
+  bool ChangedSince(uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+      if (t->changeStamp_ > stamp) return true;
+    }
+    return false;
+  }
+
   Transform* Parent() const { return parent_; }
   /// Moves this transform under `parent` (null: the scene root), appended last.
   /// With `keepWorld` the world pose is kept and the local one recomputed.
@@ -100,13 +113,17 @@ class Transform final : public Object {
   /// subtree is stale too (a read refreshes ancestors only), so the walk
   /// stops at a transform that already is.
   void Invalidate() {
+    changeStamp_ = ++stampCounter_;
     if (!stale_) InvalidateSubtree();
   }
   void InvalidateSubtree();
   void Refresh() const;
 
+  static inline uint64_t stampCounter_ = 0;
+
   SceneObject* object_;
   Transform* parent_ = nullptr;
+  uint64_t changeStamp_ = ++stampCounter_;
   std::vector<Transform*> children_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

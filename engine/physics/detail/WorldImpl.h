@@ -69,6 +69,10 @@ struct ColliderBuild {
 struct ColliderState {
   Collider* collider = nullptr;
   uint64_t id = 0;
+  /// The transform stamp and the collider's change count when last measured
+  /// (0: never): while neither moved, measuring again would find the same.
+  uint64_t measuredStamp = 0;
+  uint32_t measuredChanges = 0;
   /// The body it belongs to (resolved when the structure changes), or null.
   BodyState* owner = nullptr;
   bool built = false;
@@ -101,6 +105,9 @@ struct BodyState {
   float builtMass = 1.0f;
   int builtConstraints = 0;
   glm::vec3 builtGravityVector{0.0f};
+  /// The transform stamp when worldPosition... were last composed (0:
+  /// never): while no transform up the chain changed they still hold.
+  uint64_t composedStamp = 0;
   /// The transform's world pose when last pushed or written back.
   glm::vec3 syncedPosition{0.0f};
   glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -195,6 +202,27 @@ struct PairFilter final : btOverlapFilterCallback {
 /// The Bullet world and every runtime-side record. Vectors keep creation
 /// order: Bullet is deterministic for the same insertion order, and events
 /// go out in collider order.
+/// Bullet's world, but a sleeping body is neither damped nor has its motion
+/// predicted every step: asleep, it has no velocity to damp (Bullet zeroes it
+/// when the island sleeps; our bodies carry no Bullet damping, the drag is
+/// ours and skips sleepers too), and the predicted pose of a body that is not
+/// integrated is read by nothing until it wakes, when the next step predicts
+/// it again. A crowd of sleepers then costs nothing here.
+class SleepAwareWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void predictUnconstraintMotion(btScalar timeStep) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+      btRigidBody* body = m_nonStaticRigidBodies[i];
+      if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+      body->applyDamping(timeStep);
+      body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+  }
+};
+
 struct WorldImpl {
   WorldImpl(PhysicsWorld& owner, Scene& scene);
   ~WorldImpl();
@@ -205,7 +233,7 @@ struct WorldImpl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  SleepAwareWorld world{&dispatcher, &broadphase, &solver, &configuration};
   PairFilter filter;
   glm::vec3 gravity{0.0f, -9.81f, 0.0f};
 

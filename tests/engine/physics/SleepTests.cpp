@@ -66,3 +66,41 @@ TEST(Sleeping, ATeleportedSleepingBodyIsFoundWhereItWasPut) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A resting scene skips measuring what did not change; every kind of change
+// to a sleeping body's collider or to what is above it must still arrive.
+TEST(Sleeping, ChangesToASleepingBodyAndWhatIsAboveItStillArrive) {
+  struct Case {
+    const char* what;
+    void (*change)(SceneObject& holder, SceneObject& box);
+    float expectedY;  // where the box's object ends up
+  };
+  const Case cases[] = {
+      // A box twice as tall stands with its centre twice as high.
+      {"its collider grown by a setter", [](SceneObject&, SceneObject& box) { box.GetComponent<BoxCollider>()->SetSize({1, 2, 1}); }, 1.0f},
+      // The shape half a unit above the object: the object sinks by as much.
+      {"its collider's centre moved", [](SceneObject&, SceneObject& box) { box.GetComponent<BoxCollider>()->SetCenter({0, 0.5f, 0}); }, 0.0f},
+      // A parent (no body) lifted: the sleeping body goes with it, then falls back.
+      {"the object above it moved", [](SceneObject& holder, SceneObject&) { holder.GetTransform().SetPosition({0, 2, 0}); }, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    w.CreateFloor();
+    SceneObject& holder = w.scene.CreateObject("Holder");
+    SceneObject& box = w.AddBox("Box", {0, 0.5f, 0}, glm::vec3(1), 1.0f, &holder.GetTransform());
+    w.StepSeconds(3.0f);
+    ASSERT_TRUE(box.GetComponent<RigidBody>()->IsSleeping());
+    c.change(holder, box);
+    w.Step();
+    EXPECT_FALSE(box.GetComponent<RigidBody>()->IsSleeping()) << "the change wakes it";
+    w.StepSeconds(3.0f);
+    EXPECT_NEAR(box.GetTransform().Position().y, c.expectedY, 0.05f);
+  }
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -127,3 +127,34 @@ TEST(FileSystem, TheShippedFontLoadsFromContent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FileSystem, WriteReplacingMakesTheFolderAndReplacesTheFileWhole) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "cache" / "deeper" / "kept.bin";
+  std::string error;
+  const std::string first("one\0two", 7);
+  ASSERT_TRUE(engine::FileSystem::WriteReplacing(file, first.data(), first.size(), error)) << error;
+  std::string read;
+  ASSERT_TRUE(engine::FileSystem::ReadText(file, read, error)) << error;
+  EXPECT_EQ(read, first);
+  const std::string second = "a shorter one";
+  ASSERT_TRUE(engine::FileSystem::WriteReplacing(file, second.data(), second.size(), error)) << error;
+  ASSERT_TRUE(engine::FileSystem::ReadText(file, read, error)) << error;
+  EXPECT_EQ(read, second);
+  // Only the file itself is left: the temporary was renamed over it.
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(file.parent_path())) ++entries;
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(FileSystem, WriteReplacingSaysWhyItCannotWrite) {
+  TempDir dir;
+  WriteFile(dir / "plain", "a file where a folder would go");
+  std::string error;
+  EXPECT_FALSE(engine::FileSystem::WriteReplacing(dir / "plain" / "kept.bin", "x", 1, error));
+  EXPECT_NE(error.find("kept.bin.tmp: cannot be written"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -225,3 +225,45 @@ TEST(FrameHooks, ComponentsAddedDuringUpdateRunFromTheNextFrameAmongDataOnlyOnes
 }
 
 }  // namespace
+
+namespace {
+
+// A reader that keeps the stamp it last looked at must see every write that
+// can move a transform's world pose: its own, an ancestor's (even a second
+// one while the subtree is still stale) and a new parent; and no other.
+TEST(TransformChangeStamps, EveryWriteUpTheChainAndNothingElseCounts) {
+  Scene scene;
+  SceneObject& root = scene.CreateObject("Root");
+  SceneObject& middle = scene.CreateObject("Middle", &root.GetTransform());
+  SceneObject& leaf = scene.CreateObject("Leaf", &middle.GetTransform());
+  SceneObject& other = scene.CreateObject("Other");
+  const Transform& t = leaf.GetTransform();
+
+  struct Write {
+    const char* what;
+    std::function<void()> apply;
+    bool moves;
+  };
+  const Write writes[] = {
+      {"nothing", [] {}, false},
+      {"reading the world pose", [&] { (void)t.Position(); (void)t.LocalToWorld(); }, false},
+      {"a transform elsewhere", [&] { other.GetTransform().SetLocalPosition({1, 2, 3}); }, false},
+      {"another transform's scale", [&] { other.GetTransform().SetLocalScale({2, 2, 2}); }, false},
+      {"its own position", [&] { leaf.GetTransform().SetLocalPosition({0, 1, 0}); }, true},
+      {"its own rotation", [&] { leaf.GetTransform().SetLocalEulerAngles({0, 30, 0}); }, true},
+      {"the root's scale", [&] { root.GetTransform().SetLocalScale({1, 3, 1}); }, true},
+      {"the middle's position", [&] { middle.GetTransform().SetPosition({4, 0, 0}); }, true},
+      // The leaf is still stale from the write above: the second write must count too.
+      {"the middle again, unread", [&] { middle.GetTransform().SetPosition({5, 0, 0}); }, true},
+      {"a new parent", [&] { leaf.GetTransform().SetParent(&other.GetTransform()); }, true},
+  };
+  for (const Write& write : writes) {
+    SCOPED_TRACE(write.what);
+    const uint64_t seen = Transform::CurrentStamp();
+    EXPECT_FALSE(t.ChangedSince(seen));
+    write.apply();
+    EXPECT_EQ(t.ChangedSince(seen), write.moves);
+  }
+}
+
+}  // namespace
