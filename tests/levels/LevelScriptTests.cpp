@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Found, PlayTestScripts,
                          ::testing::Values("futon_regrab", "chairs_regrab", "bubble_after_empty_tap", "button_tap_does_not_start",
                                            "forearm_rests", "advert_covers_the_hud", "laundry_clothes_rest", "hand_over_knife",
                                            "hand_over_remote", "hand_over_glass", "road_near_grass",
-                                           "hand_over_plug", "elevator_out_sign", "hand_on_clock", "hand_on_lamp"));
+                                           "hand_over_plug", "elevator_out_sign", "hand_on_clock", "hand_on_lamp",
+                                           "hand_over_doll_knife"));
 
 /// The main scene's shop screen: the HUD's shop button shows it; its close
 /// button and a tap beside its card hide it, and that tap neither starts the
