@@ -23,6 +23,8 @@ void TouchColumn::Start() {
     }
   }
   const engine::Transform* prop = GetTransform().Parent();
+  box_ = box;
+  if (prop) prop_ = prop->GetSceneObject().GetComponents<engine::Component>();
   engine::Camera* camera = engine::Camera::Main(GetScene());
   const JointController* controller = GetScene().FindObjectOfType<JointController>();
   if (!box || !prop || !camera || !controller) return;
@@ -40,17 +42,13 @@ void TouchColumn::Start() {
 }
 
 void TouchColumn::OnTriggerEnter(engine::Collider& other) {
-  const engine::Transform* prop = GetTransform().Parent();
-  if (!prop) return;
   engine::Contact contact;
-  contact.thisCollider = GetSceneObject().GetComponent<engine::BoxCollider>();
+  contact.thisCollider = box_;
   contact.otherCollider = &other;
   contact.otherBody = other.AttachedRigidBody();
   contact.otherObject = contact.otherBody ? &contact.otherBody->GetSceneObject() : &other.GetSceneObject();
   contact.point = other.GetTransform().Position();
-  for (engine::Component* component : prop->GetSceneObject().GetComponents<engine::Component>()) {
-    component->OnContactEnter(contact);
-  }
+  for (engine::Component* component : prop_) component->OnContactEnter(contact);
 }
 
 }  // namespace game

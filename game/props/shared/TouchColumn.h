@@ -1,9 +1,13 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
+class BoxCollider;
 class Collider;
+class Component;
 }  // namespace engine
 
 namespace game {
@@ -23,6 +27,12 @@ class TouchColumn : public engine::Behaviour {
  public:
   void Start() override;
   void OnTriggerEnter(engine::Collider& other) override;
+
+ private:
+  engine::BoxCollider* box_ = nullptr;
+  /// The prop's components, taken once: a touch arrives while the hand is
+  /// being dragged, when a frame must not allocate.
+  std::vector<engine::Component*> prop_;
 };
 
 }  // namespace game
