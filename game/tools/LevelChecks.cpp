@@ -44,6 +44,9 @@ constexpr std::array<std::string_view, 14> kHeldItems = {"Bucket",   "Glass",   
                                                          "Pizza",    "Tape",      "Collar",  "Hammer", "MealBox",
                                                          "Scissors", "Underwear", "Remote",  "Plug"};
 
+/// Props silenced by a bone's first touch on their solid collider.
+constexpr std::array<std::string_view, 2> kTouchedProps = {"Clock", "LightHandler"};
+
 template <size_t N>
 bool IsOneOf(std::string_view type, const std::array<std::string_view, N>& list) {
   return std::find(list.begin(), list.end(), type) != list.end();
@@ -395,6 +398,44 @@ void CheckHeldItemsReachTheLiftedHand(LevelOnScreen& run) {
   });
 }
 
+void CheckTouchedPropsReachTheLiftedHand(LevelOnScreen& run) {
+  GameRuntime& runtime = run.Runtime();
+  engine::SceneObject* root = run.LevelRoot();
+  engine::Camera* camera = engine::Camera::Main(runtime.Scene());
+  auto* controller = runtime.Main().GetComponentInChildren<JointController>();
+  if (!root || !camera || !controller) return;
+  root->VisitSubtree(false, [&](const engine::SceneObject& o) {
+    for (engine::Component* prop : o.GetComponents<engine::Component>()) {
+      if (!IsOneOf(prop->TypeName(), kTouchedProps)) continue;
+      // What counts as its touch: the prop's own triggers and its touch columns.
+      std::vector<const engine::Collider*> touches;
+      auto collect = [&](const engine::SceneObject& holder) {
+        for (const engine::Collider* c : holder.GetComponents<engine::Collider>()) {
+          if (c->IsTrigger() && c->IsActiveAndEnabled()) touches.push_back(c);
+        }
+      };
+      for (const engine::Transform* child : o.GetTransform().Children()) {
+        for (const engine::Component* c : child->GetSceneObject().GetComponents<engine::Component>()) {
+          if (c->TypeName() == "TouchColumn") collect(child->GetSceneObject());
+        }
+      }
+      const glm::vec3 centre = o.GetTransform().Position();  // where the prop is drawn
+      for (const engine::Transform* hand : PickUpColumn::HandsOf(o)) {
+        const glm::vec3 lifted = PickUpColumn::LiftedHandOver(*camera, centre, hand->Position().y, controller->height);
+        const bool reached = std::any_of(touches.begin(), touches.end(), [&](const engine::Collider* t) {
+          return GoalMetSign::Holds(*t, lifted);
+        });
+        if (reached) continue;
+        run.Fail(PathOf(o, *root) + ": " + std::string(prop->TypeName()) + ": a hand drawn over the prop floats at " +
+                 Fixed(lifted.x) + ", " + Fixed(lifted.y) + ", " + Fixed(lifted.z) +
+                 ", in front of it and outside anything it counts as a touch (give it a touch column)");
+        break;
+      }
+    }
+    return true;
+  });
+}
+
 }  // namespace
 
 void CheckLevelsAsPlayed(engine::Assets& assets, std::vector<std::string>& errors) {
@@ -408,6 +449,7 @@ void CheckLevelsAsPlayed(engine::Assets& assets, std::vector<std::string>& error
         // The same on every screen: said once.
         CheckTriggersTheDragHits(run);
         CheckHeldItemsReachTheLiftedHand(run);
+        CheckTouchedPropsReachTheLiftedHand(run);
       }
       first = false;
     }

@@ -183,6 +183,12 @@ TEST(ContentCheck, LevelsBrokenForWhatThePlayerMeetsAreNamedAndFail) {
          knife["components"] = kept;
        },
        "levels/knife.json: 1080x1920: Knife: Knife: a hand drawn over the item floats at"},
+      {"a lamp that counts only a touch of its bulb", "templates/props/lamp.json",
+       [](nlohmann::json& lamp) {
+         nlohmann::json& bulb = Child(lamp, "Bulb");
+         bulb["children"] = nlohmann::json::array();
+       },
+       "levels/lamp.json: 1080x1920: Lamp/Bulb: LightHandler: a hand drawn over the prop floats at"},
   };
   for (const Case& c : cases) {
     TempFolder content;

@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Found, PlayTestScripts,
                                            "forearm_rests", "advert_covers_the_hud", "laundry_clothes_rest", "hand_over_knife",
                                            "hand_over_remote", "hand_over_glass", "road_near_grass",
                                            "hand_over_plug", "elevator_out_sign", "header_number_under_the_card",
-                                           "drag_while_the_card_fades"));
+                                           "drag_while_the_card_fades", "hand_on_clock", "hand_on_lamp",
+                                           "hand_over_doll_knife", "laundry_hand_over_clothes"));
 
 /// The main scene's shop screen: the HUD's shop button shows it; its close
 /// button and a tap beside its card hide it, and that tap neither starts the

@@ -62,6 +62,35 @@ glm::vec3 PickUpColumn::LiftedHandOver(const engine::Camera& camera, glm::vec3 p
   return ray.At((height - ray.origin.y) / ray.direction.y);
 }
 
+void PickUpColumn::GrowToLiftedHands(engine::BoxCollider& box, const engine::Transform& t,
+                                     const std::vector<glm::vec3>& drawnAt,
+                                     const std::vector<const engine::Transform*>& hands, const engine::Camera& camera,
+                                     float lift) {
+  glm::vec3 lo = box.Center() - box.Size() * 0.5f;
+  glm::vec3 hi = box.Center() + box.Size() * 0.5f;
+  const glm::vec3 scale = glm::max(glm::abs(t.LossyScale()), glm::vec3(1e-4f));
+  for (const engine::Transform* hand : hands) {
+    for (const glm::vec3 point : drawnAt) {
+      const glm::vec3 lifted = LiftedHandOver(camera, point, hand->Position().y, lift);
+      // The column: from the point up the finger's ray to the drag anchor,
+      // and from the anchor straight down as far as the held hand hangs. A
+      // few points along each, so a rotated box takes in the whole way, not
+      // only the ends.
+      const glm::vec3 under(lifted.x, std::max(point.y, lifted.y - kHang), lifted.z);
+      for (int i = 0; i <= 4; ++i) {
+        const float f = static_cast<float>(i) / 4.0f;
+        for (const glm::vec3 world : {glm::mix(point, lifted, f), glm::mix(under, lifted, f)}) {
+          const glm::vec3 local = t.InverseTransformPoint(world);
+          lo = glm::min(lo, local - kMargin / scale);
+          hi = glm::max(hi, local + kMargin / scale);
+        }
+      }
+    }
+  }
+  box.SetCenter(0.5f * (lo + hi));
+  box.SetSize(hi - lo);
+}
+
 void PickUpColumn::Start() {
   engine::BoxCollider* box = nullptr;
   for (engine::BoxCollider* c : GetSceneObject().GetComponents<engine::BoxCollider>()) {
@@ -73,30 +102,9 @@ void PickUpColumn::Start() {
   engine::Camera* camera = engine::Camera::Main(GetScene());
   const JointController* controller = GetScene().FindObjectOfType<JointController>();
   if (!box || !camera || !controller) return;
-  const engine::Transform& t = GetTransform();
   // Where the item is drawn: its origin (its trigger is often built taller).
-  const glm::vec3 centre = t.Position();
-  glm::vec3 lo = box->Center() - box->Size() * 0.5f;
-  glm::vec3 hi = box->Center() + box->Size() * 0.5f;
-  const glm::vec3 scale = glm::max(glm::abs(t.LossyScale()), glm::vec3(1e-4f));
-  for (const engine::Transform* hand : HandsOf(GetSceneObject())) {
-    const glm::vec3 lifted = LiftedHandOver(*camera, centre, hand->Position().y, controller->height);
-    // The column: from the item up the finger's ray to the drag anchor, and
-    // from the anchor straight down as far as the held hand hangs. A few
-    // points along each, so a rotated item's box takes in the whole way, not
-    // only the ends.
-    const glm::vec3 under(lifted.x, std::max(centre.y, lifted.y - kHang), lifted.z);
-    for (int i = 0; i <= 4; ++i) {
-      const float f = static_cast<float>(i) / 4.0f;
-      for (const glm::vec3 world : {glm::mix(centre, lifted, f), glm::mix(under, lifted, f)}) {
-        const glm::vec3 local = t.InverseTransformPoint(world);
-        lo = glm::min(lo, local - kMargin / scale);
-        hi = glm::max(hi, local + kMargin / scale);
-      }
-    }
-  }
-  box->SetCenter(0.5f * (lo + hi));
-  box->SetSize(hi - lo);
+  GrowToLiftedHands(*box, GetTransform(), {GetTransform().Position()}, HandsOf(GetSceneObject()), *camera,
+                    controller->height);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/scene/Behaviour.h"
 
 namespace engine {
+class BoxCollider;
 class Camera;
 class SceneObject;
 class Transform;
@@ -46,6 +47,14 @@ class PickUpColumn : public engine::Behaviour {
   /// Where a hand held `lift` above `handY` floats while the finger is on the
   /// drawing of `point`: the finger's ray through the point at that height.
   static glm::vec3 LiftedHandOver(const engine::Camera& camera, glm::vec3 point, float handY, float lift);
+  /// Grows `box` (a collider on `t`'s object) to take in, for each of
+  /// `hands` and each world point of `drawnAt`, the way from the point up the
+  /// finger's ray to the drag anchor `lift` above the hand, and the column
+  /// under that anchor as far as a held hand hangs.
+  static void GrowToLiftedHands(engine::BoxCollider& box, const engine::Transform& t,
+                                const std::vector<glm::vec3>& drawnAt,
+                                const std::vector<const engine::Transform*>& hands, const engine::Camera& camera,
+                                float lift);
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "game/props/shared/GoalMetSign.h"
 #include "game/props/shared/PickUpColumn.h"
 #include "game/props/shared/PlayArea.h"
+#include "game/props/shared/TouchColumn.h"
 
 #include "engine/content/TypeRegistry.h"
 // The references components hold resolve through the scene's RefTraits.
@@ -16,6 +17,7 @@ void RegisterSharedPropComponents() {
   registry.Register<GoalMetSign>();
   registry.Register<PickUpColumn>();
   registry.Register<PlayArea>();
+  registry.Register<TouchColumn>();
 }
 
 }  // namespace game
