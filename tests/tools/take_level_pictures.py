@@ -19,8 +19,8 @@ import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 WINDOW = (540, 960)
-# The room as the camera frames it in portrait, inside the HUD and the play card.
-CROP = (100, 140, 480, 640)  # left, top, right, bottom: right of the settings panel
+# The room as the camera frames it in portrait, between the HUD's bands and above the play card.
+CROP = (40, 180, 500, 680)  # left, top, right, bottom: the play rectangle under the HUD's top band
 
 
 def read_png(path):

@@ -131,7 +131,7 @@ TEST(FileSystem, TheShippedFontLoadsFromContent) {
 namespace {
 
 TEST(FileSystem, WriteReplacingMakesTheFolderAndReplacesTheFileWhole) {
-  TempDir dir;
+  TempFolder dir;
   const std::filesystem::path file = dir / "cache" / "deeper" / "kept.bin";
   std::string error;
   const std::string first("one\0two", 7);
@@ -150,7 +150,7 @@ TEST(FileSystem, WriteReplacingMakesTheFolderAndReplacesTheFileWhole) {
 }
 
 TEST(FileSystem, WriteReplacingSaysWhyItCannotWrite) {
-  TempDir dir;
+  TempFolder dir;
   WriteFile(dir / "plain", "a file where a folder would go");
   std::string error;
   EXPECT_FALSE(engine::FileSystem::WriteReplacing(dir / "plain" / "kept.bin", "x", 1, error));
