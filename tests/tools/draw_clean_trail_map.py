@@ -6,20 +6,11 @@ so a snow surface that no painter has given a paint map reads as untouched
 Run from the repository root: python3 tests/tools/draw_clean_trail_map.py
 Writes content/sprites/trail_clean.png. Only the standard library is used.
 """
-import struct
-import zlib
+import os
+import sys
 
-
-def write_png(path, width, height, rgba_rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png import write_png  # noqa: E402  the drawing scripts' one PNG writer
 
 
 def main():

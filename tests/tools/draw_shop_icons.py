@@ -13,8 +13,10 @@ bit, "Wear..." index): add new items at the end, never reorder.
 import json
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png import write_png  # noqa: E402  the drawing scripts' one PNG writer
 
 SIZE = 128
 SAMPLES = 4
@@ -39,18 +41,6 @@ ITEMS = [
 ]
 
 RIM = 0.035  # width of the darker edge, in picture units
-
-
-def write_png(path, width, height, rgba_rows):
-    raw = b"".join(b"\x00" + bytes(row) for row in rgba_rows)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def box(x, y, cx, cy, hw, hh, r=0.0):

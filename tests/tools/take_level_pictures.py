@@ -7,73 +7,21 @@ level's "referanceImage". pngquant (scripts/deps.sh) keeps the files small.
 
 Run from the repository root after a build:
     python3 tests/tools/take_level_pictures.py [build/debug]
-Standard-library Python only (its own PNG reading and writing).
+Standard-library Python only (the drawing scripts' PNG module, png.py).
 """
 import json
 import os
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 from concurrent.futures import ThreadPoolExecutor
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png import read_png, write_png  # noqa: E402
 
 WINDOW = (540, 960)
 # The room as the camera frames it in portrait, between the HUD's bands and above the play card.
 CROP = (40, 180, 500, 680)  # left, top, right, bottom: the play rectangle under the HUD's top band
-
-
-def read_png(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    i, idat = 8, b""
-    while i < len(data):
-        n = struct.unpack(">I", data[i:i + 4])[0]
-        kind = data[i + 4:i + 8]
-        body = data[i + 8:i + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), "8-bit RGB or RGBA only"
-            bpp = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        i += 12 + n
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    rows, prev, pos = [], bytearray(stride), 0
-    for _ in range(h):
-        f = raw[pos]
-        line = bytearray(raw[pos + 1:pos + 1 + stride])
-        pos += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = prev[x]
-            c = prev[x - bpp] if x >= bpp else 0
-            if f == 1:
-                line[x] = (line[x] + a) & 255
-            elif f == 2:
-                line[x] = (line[x] + b) & 255
-            elif f == 3:
-                line[x] = (line[x] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return w, h, bpp, rows
-
-
-def write_png(path, w, h, rows):
-    raw = b"".join(b"\x00" + r for r in rows)
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
 def crop_half(w, h, bpp, rows):
@@ -88,6 +36,7 @@ def crop_half(w, h, bpp, rows):
                     for dx in (0, 1):
                         s += rows[y + dy][(x + dx) * bpp + k]
                 line.append(s // 4)
+            line.append(255)
         out.append(bytes(line))
     return (right - left) // 2, (bottom - top) // 2, out
 
