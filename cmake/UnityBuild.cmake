@@ -16,4 +16,8 @@ if(CMAKE_UNITY_BUILD)
   if(TARGET tests_game_input)
     ragnap_build_alone(tests_game_input tests/game/input/TutorialTests.cpp)
   endif()
+  if(TARGET tests_game_ui)
+    # Its Overlap, Show and HudLayout name the HUD checks' own helpers.
+    ragnap_build_alone(tests_game_ui tests/game/ui/SafeFrameTests.cpp)
+  endif()
 endif()

@@ -153,11 +153,11 @@ TEST_F(ProgramKeeping, ADamagedOrForeignKeptProgramIsCompiledAgainAndReplaced) {
   const auto kept = KeptFiles(folder_);
   ASSERT_FALSE(kept.empty());
 
-  struct Damage {
+  struct KeptDamage {
     const char* what;
     std::string (*apply)(std::string);
   };
-  const Damage damages[] = {
+  const KeptDamage damages[] = {
       {"cut short inside the header", [](std::string b) { return b.substr(0, 10); }},
       {"cut short inside the binary", [](std::string b) { return b.substr(0, b.size() - 7); }},
       {"a flipped byte in the binary", [](std::string b) {
@@ -178,7 +178,7 @@ TEST_F(ProgramKeeping, ADamagedOrForeignKeptProgramIsCompiledAgainAndReplaced) {
        }},
       {"an empty file", [](std::string) { return std::string(); }},
   };
-  for (const Damage& damage : damages) {
+  for (const KeptDamage& damage : damages) {
     SCOPED_TRACE(damage.what);
     for (const auto& [path, bytes] : kept) WriteAll(path, damage.apply(bytes));
     const Start again = Draw();
