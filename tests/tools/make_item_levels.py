@@ -105,9 +105,8 @@ def marker(name, bone, position=HELD_AT, euler=UPRIGHT_IN_HAND):
 def room(floor_color=CREAM, rug_color=RUG):
     return [
         {"name": "Floor", "tag": "Ground", "position": [0, -0.1, 0],
-         "components": [{"type": "BoxCollider", "size": [24, 0.2, 20]}],
-         # The drawn floor reaches past the frame's edges on any screen shape, and its body as far as
-         # the room kit's slab: what is flung over the play area's edges still lands on what is drawn.
+         "components": [{"type": "BoxCollider", "size": [8, 0.2, 14]}],
+         # The drawn floor reaches past the frame's edges on any screen shape; the body stays the room's.
          "children": [mesh("Mesh", "Box", floor_color, scale=(30, 0.2, 24))]},
         {"name": "Rug", "position": [0, 0.005, -0.3], "children": [mesh("Mesh", "Box", rug_color, scale=(2.4, 0.01, 3.0))]},
     ]
