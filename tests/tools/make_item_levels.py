@@ -102,10 +102,10 @@ def marker(name, bone, position=HELD_AT, euler=UPRIGHT_IN_HAND):
             "components": [{"type": "BoneMarker", "bone": ref(bone)}]}
 
 
-def room(floor_color=CREAM, rug_color=RUG):
+def room(floor_color=CREAM, rug_color=RUG, floor_body=(8, 0.2, 14)):
     return [
         {"name": "Floor", "tag": "Ground", "position": [0, -0.1, 0],
-         "components": [{"type": "BoxCollider", "size": [8, 0.2, 14]}],
+         "components": [{"type": "BoxCollider", "size": list(floor_body)}],
          # The drawn floor reaches past the frame's edges on any screen shape; the body stays the room's.
          "children": [mesh("Mesh", "Box", floor_color, scale=(30, 0.2, 24))]},
         {"name": "Rug", "position": [0, 0.005, -0.3], "children": [mesh("Mesh", "Box", rug_color, scale=(2.4, 0.01, 3.0))]},
@@ -468,7 +468,9 @@ def pot_level():
     zone = {"name": "Over The Pot", "tag": "DropZone", "layer": IGNORE_RAYCAST, "position": [0.7, 0.55, 0.5],
             "components": [trigger_box((0.3, 0.7, 0.3))]}
     portion = {"template": "templates/props/meal.json", "name": "Portion", "active": False}
-    return level("Pot", room() + [sleeper(), pot, zone, box, portion] + hand_markers(), "Fill the pot with meals")
+    # A meal portion flung over the play area's edges lands on the drawn
+    # floor, as wide as the room kit's slab, instead of falling for ever.
+    return level("Pot", room(floor_body=(24, 0.2, 20)) + [sleeper(), pot, zone, box, portion] + hand_markers(), "Fill the pot with meals")
 
 
 def safe_level():
