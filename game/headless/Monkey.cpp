@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -305,6 +306,12 @@ class Player {
         return false;
       if (!hit.rigidBody || hit.rigidBody->IsKinematic()) return true;
       p = hit.point + glm::vec3(0.0f, -1e-3f, 0.0f);
+      // A moving body pressed a hair into a fixed one (a foot on the sea bed)
+      // puts the next start inside it, where the ray would not see it.
+      for (const engine::Collider* inside : physics->OverlapSphere(p, 0.0f, engine::kAllLayers, engine::QueryTriggers::Ignore)) {
+        const engine::RigidBody* body = inside->AttachedRigidBody();
+        if (!body || body->IsKinematic()) return true;
+      }
     }
     return false;
   }

@@ -68,8 +68,8 @@ class MonkeySoakLevels : public ::testing::Test {
   TempFolder content, data;
 };
 
-// Boxes under the floor line: resting on a ledge, on a lift (kinematic) and on
-// another box are held up; one with nothing under it is falling, and its
+// Boxes under the floor line: resting on a ledge, on a lift (kinematic), on
+// another box and on a plate sunk a hair into a ledge are held up; one with nothing under it is falling, and its
 // breaks count against its own level.
 TEST_F(MonkeySoakLevels, UnderTheFloorOnlyWhatNothingFixedHoldsUpHasFallen) {
   const auto box = [](const char* name, const char* position) {
@@ -80,7 +80,11 @@ TEST_F(MonkeySoakLevels, UnderTheFloorOnlyWhatNothingFixedHoldsUpHasFallen) {
                                 R"(, { "name": "Ledge", "position": [0, -1.1, 0], "components": [ { "type": "BoxCollider", "size": [1, 0.2, 1] } ] })" +
                                 box("On Ledge", "[0, -0.9, 0]") + box("On Box", "[0, -0.7, 0]") +
                                 R"(, { "name": "Lift", "position": [2, -1.1, 0], "components": [ { "type": "RigidBody", "isKinematic": true, "useGravity": false }, { "type": "BoxCollider", "size": [1, 0.2, 1] } ] })" +
-                                box("On Lift", "[2, -0.9, 0]") + " ] }");
+                                box("On Lift", "[2, -0.9, 0]") +
+                                // A plate sunk into the ledge's top: the ray through it starts inside the ledge.
+                                R"(, { "name": "Sunk Plate", "position": [-2, -1.0005, 0], "components": [ { "type": "RigidBody", "mass": 1 }, { "type": "BoxCollider", "size": [0.4, 0.002, 0.4] } ] })" +
+                                R"(, { "name": "Low Ledge", "position": [-2, -1.1, 0], "components": [ { "type": "BoxCollider", "size": [1, 0.2, 1] } ] })" +
+                                box("On Plate", "[-2, -0.899, 0]") + " ] }");
   Write("levels/void.json", R"({ "name": "Level Void", "children": [ )" + floor + box("Falling", "[0, -0.9, 0]") + " ] }");
   Catalogue({"levels/held.json", "levels/void.json"});
   Monkey::Report report = Play(240, 120);
