@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../GameFixture.h"
 
 namespace game::testing {
@@ -14,14 +16,15 @@ TEST_F(LowMemory, DroppedContentIsReadAgainAndTheGamePlaysOn) {
   Frames(30);
   Game().NextLevel();
   Frames(30);
-  const engine::SceneObject* before = Game().CurrentScenePrefab();
-  ASSERT_NE(before, nullptr);
+  ASSERT_NE(Game().CurrentScenePrefab(), nullptr);
+  // By name: the restart below destroys this instance.
+  const std::string before = Game().CurrentScenePrefab()->Name();
   EXPECT_GT(runtime->OnLowMemory(), 0) << "some cached content is held by nothing once the first level is gone";
   EXPECT_EQ(runtime->OnLowMemory(), 0) << "nothing more to drop";
   Game().RestartLevel();
   Frames(30);
   ASSERT_NE(Game().CurrentScenePrefab(), nullptr);
-  EXPECT_EQ(Game().CurrentScenePrefab()->Name(), before->Name());
+  EXPECT_EQ(Game().CurrentScenePrefab()->Name(), before);
   Game().NextLevel();
   Frames(30);
   EXPECT_NE(Game().CurrentScenePrefab(), nullptr);
