@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -14,6 +15,19 @@
 namespace game {
 namespace {
 
+/// The shipped content, copied into `content` to be broken there.
+void CopyShippedContent(const TempFolder& content) {
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+}
+
+/// The game on `content`, keeping its settings in `data`; null with `error` set when it refuses to start.
+std::unique_ptr<GameRuntime> Start(const TempFolder& content, const TempFolder& data, std::string& error) {
+  GameOptions options;
+  options.contentDir = content.Path();
+  options.dataDir = data.Path();
+  return GameRuntime::Create(std::move(options), error);
+}
+
 TEST(ContentCheck, ShippedContentIsClean) {
   std::ostringstream out;
   EXPECT_EQ(CheckContent(RAGNAP_SOURCE_DIR "/content", out), 0) << out.str();
@@ -22,7 +36,7 @@ TEST(ContentCheck, ShippedContentIsClean) {
 
 TEST(ContentCheck, BrokenCatalogueAndLevelAreNamedAndFail) {
   TempFolder content;
-  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  CopyShippedContent(content);
   std::ofstream(content / "catalogue.json") << R"({ "sets": [ { "setName": "Empty", "Levels": [] } ] })";
   std::ofstream(content / "levels/pillow.json")
       << R"({ "name": "Level 2", "children": [ { "name": "Zone", "components": [ { "type": "TriggerDetector", "targets": [ { "ref": "Nobody" } ] } ] } ] })";
@@ -38,7 +52,7 @@ TEST(ContentCheck, BrokenCatalogueAndLevelAreNamedAndFail) {
 TEST(ContentCheck, FoldersWhereFilesAreExpectedAreReportedAndTheGameStillStarts) {
   TempFolder content;
   TempFolder data;
-  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  CopyShippedContent(content);
   for (const char* name : {"ads.json", "remote_config.json"}) {
     std::filesystem::remove(content / name);
     std::filesystem::create_directories(content / name / "inner");
@@ -50,11 +64,8 @@ TEST(ContentCheck, FoldersWhereFilesAreExpectedAreReportedAndTheGameStillStarts)
   EXPECT_NE(text.find("remote_config.json: a folder where a file is expected"), std::string::npos) << text;
 
   engine::LogCapture log;
-  GameOptions options;
-  options.contentDir = content.Path();
-  options.dataDir = data.Path();
   std::string error;
-  auto runtime = GameRuntime::Create(std::move(options), error);
+  auto runtime = Start(content, data, error);
   ASSERT_NE(runtime, nullptr) << error;
   runtime->Frame(1.0f / 60.0f);
   EXPECT_EQ(log.CountStartingWith((content / "ads.json").string() + ": cannot be read: a folder"), 1);
@@ -64,7 +75,7 @@ TEST(ContentCheck, FoldersWhereFilesAreExpectedAreReportedAndTheGameStillStarts)
 TEST(ContentCheck, ALevelNestingTheMainSceneIsReportedAndNotBuiltInPlay) {
   TempFolder content;
   TempFolder data;
-  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  CopyShippedContent(content);
   std::ofstream(content / "levels/teddy.json")
       << R"({ "name": "Level 1", "children": [ { "name": "Again", "template": "main.json" } ] })";
   std::ostringstream out;
@@ -75,11 +86,8 @@ TEST(ContentCheck, ALevelNestingTheMainSceneIsReportedAndNotBuiltInPlay) {
       << out.str();
 
   engine::LogCapture log;
-  GameOptions options;
-  options.contentDir = content.Path();
-  options.dataDir = data.Path();
   std::string error;
-  auto runtime = GameRuntime::Create(std::move(options), error);
+  auto runtime = Start(content, data, error);
   ASSERT_NE(runtime, nullptr) << error;
   runtime->Frame(1.0f / 60.0f);
   const size_t objects = runtime->Scene().Roots().size();
@@ -97,7 +105,7 @@ TEST(ContentCheck, TriggerTheDragRayHitsOverABoneStartIsAWarning) {
   };
   for (const Case c : {Case{0, true}, Case{2, false}}) {
     TempFolder content;
-    std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+    CopyShippedContent(content);
     nlohmann::json level;
     std::ifstream(content / "levels/futon.json") >> level;
     for (auto& child : level["children"]) {
@@ -192,7 +200,7 @@ TEST(ContentCheck, LevelsBrokenForWhatThePlayerMeetsAreNamedAndFail) {
   };
   for (const Case& c : cases) {
     TempFolder content;
-    std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+    CopyShippedContent(content);
     nlohmann::json json;
     {
       std::ifstream in(content / c.file);
@@ -206,11 +214,6 @@ TEST(ContentCheck, LevelsBrokenForWhatThePlayerMeetsAreNamedAndFail) {
   }
 }
 
-}  // namespace
-}  // namespace game
-
-namespace game {
-namespace {
 
 TEST(ContentCheck, AnEmptyFolderHasNoContentAndFails) {
   TempFolder empty;
@@ -221,7 +224,7 @@ TEST(ContentCheck, AnEmptyFolderHasNoContentAndFails) {
 
 TEST(ContentCheck, ADamagedFontIsNamed) {
   TempFolder content;
-  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  CopyShippedContent(content);
   std::filesystem::resize_file(content / "fonts/DejaVuSans.ttf", 1000);
   std::ofstream(content / "fonts/empty.ttf").close();
   std::ostringstream out;
@@ -234,7 +237,7 @@ TEST(ContentCheck, ADamagedFontIsNamed) {
 
 TEST(ContentCheck, AHugeOrDeepLevelIsNamedWithoutBuildingIt) {
   TempFolder content;
-  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  CopyShippedContent(content);
   // Made here: a level of brackets (the shape that took gigabytes to hold
   // as a tree) and one past the byte limit.
   std::ofstream(content / "levels/deep.json") << std::string(500000, '[') << std::string(500000, ']');
@@ -253,7 +256,7 @@ TEST(ContentCheck, AHugeOrDeepLevelIsNamedWithoutBuildingIt) {
 TEST(ContentCheck, AFlatCharacterIsNamedAndItsLevelIsNotPlayed) {
   TempFolder content;
   TempFolder data;
-  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  CopyShippedContent(content);
   std::string level;
   {
     std::ifstream in(content / "levels/teddy.json");
@@ -271,11 +274,8 @@ TEST(ContentCheck, AFlatCharacterIsNamedAndItsLevelIsNotPlayed) {
       << out.str();
 
   engine::LogCapture log;
-  GameOptions options;
-  options.contentDir = content.Path();
-  options.dataDir = data.Path();
   std::string error;
-  auto runtime = GameRuntime::Create(std::move(options), error);
+  auto runtime = Start(content, data, error);
   ASSERT_NE(runtime, nullptr) << error;
   for (int i = 0; i < 120; ++i) runtime->Frame(1.0f / 60.0f);
   EXPECT_EQ(log.CountStartingWith("Level 1 (levels/teddy.json) is not played: its content holds values the physics "
@@ -288,13 +288,10 @@ TEST(ContentCheck, AFlatCharacterIsNamedAndItsLevelIsNotPlayed) {
 TEST(GameRuntime, MainSceneWithoutTheGameControllerIsRefusedWithAMessage) {
   TempFolder content;
   TempFolder data;
-  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  CopyShippedContent(content);
   std::ofstream(content / "main.json") << R"({ "name": "Main", "children": [ { "name": "Camera" } ] })";
-  GameOptions options;
-  options.contentDir = content.Path();
-  options.dataDir = data.Path();
   std::string error;
-  EXPECT_EQ(GameRuntime::Create(std::move(options), error), nullptr);
+  EXPECT_EQ(Start(content, data, error), nullptr);
   EXPECT_EQ(error, "main scene: main.json: needs a GameManager");
 }
 
