@@ -145,6 +145,27 @@ class FieldVisitor {
   }
 };
 
+/// A visitor that passes over every field: a base for the ones that look at
+/// one or two kinds (the required references, a prop's hand fields) and
+/// override only those. Lists and structs are not entered unless overridden.
+class FieldScanner : public FieldVisitor {
+ public:
+  void Visit(const char*, bool&) override {}
+  void Visit(const char*, int&) override {}
+  void Visit(const char*, float&) override {}
+  void Visit(const char*, std::string&) override {}
+  void Visit(const char*, glm::vec2&) override {}
+  void Visit(const char*, glm::vec3&) override {}
+  void Visit(const char*, glm::vec4&) override {}
+  void Visit(const char*, glm::quat&) override {}
+  void VisitRef(const char*, RefBase&, const RefKind&) override {}
+  void VisitAsset(const char*, AssetSlot&) override {}
+  void VisitList(const char*, ListAccess&) override {}
+  void VisitStruct(const char*, Reflectable&) override {}
+  void VisitEnum(const char*, int&, const std::vector<std::string_view>&) override {}
+  using FieldVisitor::Visit;
+};
+
 namespace detail {
 template <class T>
 class VectorAccess final : public ListAccess {

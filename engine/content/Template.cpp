@@ -435,21 +435,10 @@ namespace {
 
 /// Collects the required fields a component leaves unset; structs and list
 /// elements are looked into, their fields named after their place.
-class RequiredFields final : public FieldVisitor {
+class RequiredFields final : public FieldScanner {
  public:
   RequiredFields(std::string where, std::vector<std::string>& missing) : where_(std::move(where)), missing_(missing) {}
 
-  void Visit(const char*, bool&) override {}
-  void Visit(const char*, int&) override {}
-  void Visit(const char*, float&) override {}
-  void Visit(const char*, std::string&) override {}
-  void Visit(const char*, glm::vec2&) override {}
-  void Visit(const char*, glm::vec3&) override {}
-  void Visit(const char*, glm::vec4&) override {}
-  void Visit(const char*, glm::quat&) override {}
-  void VisitRef(const char*, RefBase&, const RefKind&) override {}
-  void VisitAsset(const char*, AssetSlot&) override {}
-  void VisitEnum(const char*, int&, const std::vector<std::string_view>&) override {}
   void VisitList(const char* name, ListAccess& list) override {
     const std::string saved = prefix_;
     for (size_t i = 0; i < list.Size(); ++i) {

@@ -16,27 +16,15 @@ namespace game {
 namespace {
 
 /// Collects the transforms a component's hand fields point at.
-class HandFields final : public engine::FieldVisitor {
+class HandFields final : public engine::FieldScanner {
  public:
   std::vector<engine::Transform*> hands;
 
-  void Visit(const char*, bool&) override {}
-  void Visit(const char*, int&) override {}
-  void Visit(const char*, float&) override {}
-  void Visit(const char*, std::string&) override {}
-  void Visit(const char*, glm::vec2&) override {}
-  void Visit(const char*, glm::vec3&) override {}
-  void Visit(const char*, glm::vec4&) override {}
-  void Visit(const char*, glm::quat&) override {}
   void VisitRef(const char* name, engine::RefBase& ref, const engine::RefKind&) override {
     const std::string_view field(name);
     if (field != "hand" && field != "lHand" && field != "rHand") return;
     if (auto* transform = dynamic_cast<engine::Transform*>(ref.GetObject())) hands.push_back(transform);
   }
-  void VisitAsset(const char*, engine::AssetSlot&) override {}
-  void VisitList(const char*, engine::ListAccess&) override {}
-  void VisitStruct(const char*, engine::Reflectable&) override {}
-  void VisitEnum(const char*, int&, const std::vector<std::string_view>&) override {}
 };
 
 }  // namespace
