@@ -60,10 +60,24 @@ struct Graphics {
   bool shotsOnly = false;
 };
 
+/// `--window`'s WIDTHxHEIGHT; false, having said why, when it is not one.
+bool ParseWindow(const std::string& window, int& width, int& height) {
+  int w = 0, h = 0;
+  char extra = 0;
+  if (std::sscanf(window.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+    std::fprintf(stderr, "ragnap: --window: expected WIDTHxHEIGHT such as 1080x1920, not \"%s\"\n", window.c_str());
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
 int Play(const std::filesystem::path& content, std::filesystem::path dataDir, const std::filesystem::path& remote,
-         const Graphics& graphics, const std::string& record) {
+         const Graphics& graphics, const std::string& record, const std::string& window) {
   engine::SdlAppOptions options;
   options.msaaSamples = graphics.msaa;
+  if (!window.empty() && !ParseWindow(window, options.width, options.height)) return 2;
   std::string error;
   auto app = engine::SdlApp::Open(options, error);
   if (!app) {
@@ -150,15 +164,7 @@ int Headless(const std::filesystem::path& content, const std::filesystem::path& 
   options.msaaSamples = graphics.msaa;
   options.shadowMapSize = graphics.shadowMap;
   options.drawOnlyShots = graphics.shotsOnly;
-  if (!window.empty()) {
-    int w = 0, h = 0;
-    char extra = 0;
-    if (std::sscanf(window.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
-      std::fprintf(stderr, "ragnap: --window: expected WIDTHxHEIGHT such as 1080x1920, not \"%s\"\n", window.c_str());
-      return 2;
-    }
-    options.windowSize = {w, h};
-  }
+  if (!window.empty() && !ParseWindow(window, options.windowSize.x, options.windowSize.y)) return 2;
   const int code = game::HeadlessRunner::Run(script, options, error);
   if (code != 0) std::fprintf(stderr, "%s\n", error.c_str());
   return code;
@@ -198,7 +204,7 @@ int SDL_main(int argc, char* argv[]) {
       ->capture_default_str()
       ->check(CLI::Range(256, 8192));
   std::string window;
-  cli.add_option("--window", window, "window size for --screenshot, WIDTHxHEIGHT (default 540x960)");
+  cli.add_option("--window", window, "window size, WIDTHxHEIGHT (default 540x960): the game's window, or --screenshot's");
   cli.add_flag("--shots-only", graphics.shotsOnly,
                "with --screenshot: draw only the frames a picture is taken of (much quicker; same pictures)");
 
@@ -241,5 +247,5 @@ int SDL_main(int argc, char* argv[]) {
     }
     return Headless(content, dataDir, remote, script, trace, screenshot, frames, graphics, window);
   }
-  return Play(content, dataDir, remote, graphics, record);
+  return Play(content, dataDir, remote, graphics, record, window);
 }

@@ -60,6 +60,7 @@ TEST(CommandLine, ExitsWithTheDocumentedCodes) {
       {"a settle time of inf", {"--content", content, "pose", "levels/futon.json", "--out", out, "--settle", "inf"}, 2},
       {"a settle time of nan", {"--content", content, "pose", "levels/futon.json", "--out", out, "--settle", "nan"}, 2},
       {"a negative settle time", {"--content", content, "pose", "levels/futon.json", "--out", out, "--settle", "-5"}, 2},
+      {"a window size that is not one, for the game's window", {"--content", content, "--window", "tiny"}, 2},
       {"an empty folder to check", {"check", dir.Path().string()}, 1},
       {"the shipped content", {"check", content}, 0},
   };
