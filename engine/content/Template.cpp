@@ -488,8 +488,12 @@ std::vector<std::string> MissingRequired(SceneObject& root, const std::string& f
       path = t->GetSceneObject().Name() + "/" + path;
     }
     for (const auto& component : o.Components()) {
-      RequiredFields fields(file + ": " + path + ": " + std::string(component->TypeName()) + ".", missing);
+      const std::string where = file + ": " + path + ": " + std::string(component->TypeName());
+      RequiredFields fields(where + ".", missing);
       component->Reflect(fields);
+      std::vector<std::string> unmet;
+      component->UnmetNeeds(unmet);
+      for (const std::string& need : unmet) missing.push_back(where + ": " + need + "; the game cannot play this without it");
     }
     return true;
   });

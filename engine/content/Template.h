@@ -61,7 +61,8 @@ using ObjectOrTemplate = RefOrAsset<Transform, AssetRef<TemplateAsset>>;
 
 /// The fields marked `Required` that `root`'s subtree (inactive parts too)
 /// leaves unset, one message each, read as "file: object path: Type.field:
-/// ...", the object path starting at `root`'s own name.
+/// ...", the object path starting at `root`'s own name; then each component's
+/// unmet needs (Component::UnmetNeeds), read as "file: object path: Type: ...".
 std::vector<std::string> MissingRequired(SceneObject& root, const std::string& file);
 
 /// Builds a copy of `asset` to be played whole (a level): Instantiate, except

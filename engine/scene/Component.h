@@ -49,6 +49,12 @@ class Component : public Object {
   /// template copy once it is built, before it wakes; a copy with any is
   /// refused (see Instantiate).
   virtual void CheckValues(std::vector<ValueProblem>& /*problems*/) const {}
+  /// Appends, a sentence each, what the component takes from the scene when
+  /// it runs and cannot play without: a body on its own object, a face on the
+  /// object a reference points at. Asked with the required fields
+  /// (MissingRequired), so a level lacking one is refused whole, before it
+  /// wakes, and `check` names it.
+  virtual void UnmetNeeds(std::vector<std::string>& /*unmet*/) const {}
 
   const std::shared_ptr<void>& Life() const override { return life_; }
   SceneObject& GetSceneObject() const { return *object_; }

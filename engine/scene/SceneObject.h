@@ -164,4 +164,10 @@ struct RefTraits {
   }
 };
 
+/// For UnmetNeeds: nothing if `object` carries a T, else the sentence that it must.
+template <class T>
+void NeedComponent(const SceneObject& object, const char* what, std::vector<std::string>& unmet) {
+  if (!object.GetComponent<T>()) unmet.push_back(std::string("needs ") + what + " on \"" + object.Name() + "\"");
+}
+
 }  // namespace engine

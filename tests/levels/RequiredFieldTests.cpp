@@ -125,5 +125,97 @@ INSTANTIATE_TEST_SUITE_P(Props, RequiredFields, ::testing::ValuesIn(kRequiredCas
                            return name;
                          });
 
+/// Something a prop takes from the scene when it runs, not from a field of
+/// its own, taken away from the shipped level that uses it.
+struct NeedCase {
+  const char* name;
+  const char* level;
+  const char* type;
+  const char* script;
+  const char* need;  // as it appears in the message, after "Type: "
+  void (*breakIt)(json& object, json& component);
+};
+
+void DropBody(json& object, json&) {
+  json& components = object["components"];
+  for (auto it = components.begin(); it != components.end(); ++it) {
+    if (it->value("type", "") == "RigidBody") {
+      components.erase(it);
+      return;
+    }
+  }
+  FAIL() << "no RigidBody to take away";
+}
+
+// The dog's own object has no face: pointed there, the last hit has none to wake.
+void AimAtTheDog(json& object, json& component) { component["target"] = json{{"ref", object.value("name", "")}}; }
+
+const NeedCase kNeedCases[] = {
+    {"CarBody", "road", "Car", "road_fail", "needs a RigidBody to drive on \"Car\"", DropBody},
+    {"TrainBody", "train", "Train", "train_fail", "needs a RigidBody to drive on \"Train\"", DropBody},
+    {"WeightBody", "balloon", "Weight", "balloon_win", "needs a RigidBody to fall with on \"Weight Left\"", DropBody},
+    {"AnimalFace", "dog", "Animal", "dog_win", "needs an Emoji on its target on \"Dog\"", AimAtTheDog},
+};
+
+/// The object holding the first component of `type` in `node`'s tree.
+json* FindObjectWith(json& node, const std::string& type, const std::string& parent, std::string& path) {
+  const std::string here = (parent.empty() ? "" : parent + "/") + node.value("name", std::string("Object"));
+  for (json& component : node.value("components", json::array())) {
+    if (component.value("type", "") == type) {
+      path = here;
+      return &node;
+    }
+  }
+  if (node.contains("children")) {
+    for (json& child : node["children"]) {
+      if (json* found = FindObjectWith(child, type, here, path)) return found;
+    }
+  }
+  return nullptr;
+}
+
+class UnmetNeeds : public ::testing::TestWithParam<NeedCase> {};
+
+TEST_P(UnmetNeeds, ALevelLackingOneFailsTheCheckAndIsRefusedAtLoadWithoutACrash) {
+  const NeedCase& c = GetParam();
+  TempFolder content;
+  std::filesystem::copy(RAGNAP_SOURCE_DIR "/content", content.Path(), std::filesystem::copy_options::recursive);
+  const std::string file = std::string("levels/") + c.level + ".json";
+  json level = ReadJsonFile(content / file);
+  std::string path;
+  json* object = FindObjectWith(level, c.type, "", path);
+  ASSERT_NE(object, nullptr) << c.type << " in " << file;
+  std::string unused;
+  c.breakIt(*object, *FindComponent(*object, c.type, "", unused));
+  std::ofstream(content / file) << level.dump(1);
+  const std::string message =
+      file + ": " + path + ": " + c.type + ": " + c.need + "; the game cannot play this without it";
+
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content.Path(), out), 1) << out.str();
+  EXPECT_NE(out.str().find(message), std::string::npos) << out.str();
+
+  engine::LogCapture log;
+  engine::Log::SetConsole(false);
+  Script script;
+  std::string error;
+  ASSERT_TRUE(Script::Parse(ReadJsonFile(std::string(RAGNAP_SOURCE_DIR) + "/tests/levels/" + c.script + ".json"),
+                            script, error))
+      << error;
+  std::vector<json> trace;
+  RunnerOptions options;
+  options.contentDir = content.Path();
+  options.captured = &trace;
+  HeadlessRunner::Run(script, options, error);  // played to where the prop would take what is missing
+  engine::Log::SetConsole(true);
+  EXPECT_TRUE(log.Contains(message)) << "the refusal names file, object and what is missing";
+  for (const json& line : trace) {
+    EXPECT_NE(line.value("kind", ""), "outcome") << "nothing of the refused level ran: " << line.dump();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Props, UnmetNeeds, ::testing::ValuesIn(kNeedCases),
+                         [](const ::testing::TestParamInfo<NeedCase>& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace game

@@ -16,6 +16,11 @@ void Animal::Reflect(engine::FieldVisitor& v) {
   v.Visit("hittedBone", hittedBone);
 }
 
+// The face that wakes at the last hit is the target's own.
+void Animal::UnmetNeeds(std::vector<std::string>& unmet) const {
+  if (target) engine::NeedComponent<Emoji>(target->GetSceneObject(), "an Emoji on its target", unmet);
+}
+
 void Animal::Start() { emoji = target->GetSceneObject().GetComponent<Emoji>(); }
 
 void Animal::OnContact(engine::SceneObject& bone) {

@@ -34,6 +34,7 @@ class Animal : public engine::Behaviour {
 
   void Reflect(engine::FieldVisitor& v) override;
   void Start() override;
+  void UnmetNeeds(std::vector<std::string>& unmet) const override;
 
   /// `bone` is the scene object of the touching bone.
   void OnContact(engine::SceneObject& bone);

@@ -24,6 +24,11 @@ void Car::Reflect(engine::FieldVisitor& v) {
 
 std::string Car::CurrentTime() const { return Countdown::Text(time); }
 
+// Its motion drives its own body; taken at Start, so a level must carry it.
+void Car::UnmetNeeds(std::vector<std::string>& unmet) const {
+  engine::NeedComponent<engine::RigidBody>(GetSceneObject(), "a RigidBody to drive", unmet);
+}
+
 void Car::Start() {
   rb = GetSceneObject().GetComponent<engine::RigidBody>();
   PropUi::Show(canvasGroup.Get());

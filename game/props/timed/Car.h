@@ -35,6 +35,7 @@ class Car : public engine::Behaviour {
 
   void Reflect(engine::FieldVisitor& v) override;
   void Start() override;
+  void UnmetNeeds(std::vector<std::string>& unmet) const override;
   void OnContactEnter(const engine::Contact& contact) override;
 
   engine::Routine Count();

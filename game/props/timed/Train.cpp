@@ -26,6 +26,10 @@ void Train::Reflect(engine::FieldVisitor& v) {
 
 std::string Train::CurrentTime() const { return Countdown::Text(time); }
 
+void Train::UnmetNeeds(std::vector<std::string>& unmet) const {
+  engine::NeedComponent<engine::RigidBody>(GetSceneObject(), "a RigidBody to drive", unmet);
+}
+
 void Train::Start() {
   counterText->SetText(CurrentTime());
   rb = GetSceneObject().GetComponent<engine::RigidBody>();

@@ -38,6 +38,7 @@ class Train : public engine::Behaviour {
 
   void Reflect(engine::FieldVisitor& v) override;
   void Start() override;
+  void UnmetNeeds(std::vector<std::string>& unmet) const override;
   void Update() override;
   void OnContactEnter(const engine::Contact& contact) override;
 

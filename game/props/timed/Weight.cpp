@@ -18,6 +18,11 @@ void Weight::Reflect(engine::FieldVisitor& v) {
   v.Visit("hotAirBalloon", hotAirBalloon, engine::kRequired);
 }
 
+// The weight falls by its own body when a hand lets it go.
+void Weight::UnmetNeeds(std::vector<std::string>& unmet) const {
+  engine::NeedComponent<engine::RigidBody>(GetSceneObject(), "a RigidBody to fall with", unmet);
+}
+
 void Weight::Awake() { rb = GetSceneObject().GetComponent<engine::RigidBody>(); }
 
 void Weight::OnTriggerEnter(engine::Collider& other) {

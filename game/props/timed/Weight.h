@@ -31,6 +31,7 @@ class Weight : public engine::Behaviour {
 
   void Reflect(engine::FieldVisitor& v) override;
   void Awake() override;
+  void UnmetNeeds(std::vector<std::string>& unmet) const override;
   void OnTriggerEnter(engine::Collider& other) override;
 };
 
