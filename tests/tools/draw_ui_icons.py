@@ -3,9 +3,9 @@
 their round backgrounds; see content/STYLE.md, UI).
 
 Run from the repository root: python3 tests/tools/draw_ui_icons.py
-Writes content/sprites/icon_{circle,restart,skip,haptics,sound,off}.png:
+Writes content/sprites/icon_{circle,restart,skip,haptics,sound,settings,off}.png:
 a round button face, a circular arrow, a play-forward mark with a small
-advert badge, a phone with buzz marks, a speaker with waves, and the off
+advert badge, a phone with buzz marks, a speaker with waves, a cog wheel, and the off
 stroke laid over an icon while its switch is off. Signed-distance shapes,
 4x4 supersampled; only the standard library is used (the drawing helpers
 are the character sprites').
@@ -45,6 +45,10 @@ ICONS = {
                      (arc(64, 64, 56, 155, 205, 6), WHITE), (arc(64, 64, 56, -25, 25, 6), WHITE)],
     "icon_sound": [(union(rounded_box(36, 64, 12, 16, 3), triangle(36, 64, 70, 28, 70, 100)), WHITE),
                    (arc(70, 64, 22, -50, 50, 8), WHITE), (arc(70, 64, 40, -45, 45, 8), WHITE)],
+    # A ring with eight round-ended teeth; the hole is the ring's own.
+    "icon_settings": [(arc(64, 64, 24, 0, 360, 14), WHITE)]
+    + [(segment(64 + 28 * math.cos(a), 64 + 28 * math.sin(a), 64 + 40 * math.cos(a), 64 + 40 * math.sin(a), 12), WHITE)
+       for a in (i * math.pi / 4 for i in range(8))],
     # Over an icon while its switch is off: a white-edged red stroke.
     "icon_off": [(segment(24, 24, 104, 104, 22), OUTLINE), (segment(24, 24, 104, 104, 12), RED)],
 }
