@@ -39,10 +39,11 @@ constexpr float kFramedHeight = 0.5f;
 // carries) is in it: the zones a player has to see to aim for.
 constexpr std::array<std::string_view, 7> kGoalZones = {"TriggerDetector", "Rails",  "Pillow",       "ShadowHandler",
                                                          "House",           "Elevator", "TriggerButton"};
-// Components a hand picks up (or, the plug, pulls out) by touching their trigger.
-constexpr std::array<std::string_view, 14> kHeldItems = {"Bucket",   "Glass",     "Glasses", "Key",   "Knife",
-                                                         "Pizza",    "Tape",      "Collar",  "Hammer", "MealBox",
-                                                         "Scissors", "Underwear", "Remote",  "Plug"};
+// Components a hand picks up (or, the plug and the phone, pulls out or
+// answers) by touching their trigger.
+constexpr std::array<std::string_view, 15> kHeldItems = {
+    "Bucket", "Glass",    "Glasses",   "Key",    "Knife", "Pizza", "Tape",       "Collar",
+    "Hammer", "MealBox", "Scissors", "Underwear", "Remote", "Plug", "MobilePhone"};
 
 /// Props silenced by a bone's first touch on their solid collider.
 constexpr std::array<std::string_view, 2> kTouchedProps = {"Clock", "LightHandler"};
