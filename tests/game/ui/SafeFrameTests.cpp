@@ -96,9 +96,11 @@ class SafeFrameTest : public GameFixture {
   }
 };
 
+constexpr glm::vec2 kScreens[] = {{1080.0f, 1920.0f}, {1920.0f, 1080.0f}, {1080.0f, 2340.0f},
+                                  {2520.0f, 1080.0f}, {1536.0f, 2048.0f}, {2048.0f, 1536.0f}};
+
 TEST_F(SafeFrameTest, NoHudRectangleCoversThePlayOnAnyLevel) {
-  const glm::vec2 screens[] = {{1080.0f, 1920.0f}, {1920.0f, 1080.0f}, {1080.0f, 2340.0f},
-                               {2520.0f, 1080.0f}, {1536.0f, 2048.0f}, {2048.0f, 1536.0f}};
+  const auto& screens = kScreens;
   Boot();
   const int levels = static_cast<int>(Game().LevelList().size() * Game().gameData->sets.size());
   ASSERT_GT(levels, 0);
@@ -119,6 +121,36 @@ TEST_F(SafeFrameTest, NoHudRectangleCoversThePlayOnAnyLevel) {
           EXPECT_FALSE(Overlap(item.rect, thing.rect))
               << where << ": " << item.name << " " << Show(item.rect) << " covers " << thing.name << " "
               << Show(thing.rect);
+        }
+      }
+    }
+  }
+}
+
+// The HUD's own items never sit on one another either: a level's countdown
+// card or bar shares its band with the corner buttons, on every level and in
+// every screen shape.
+TEST_F(SafeFrameTest, NoHudRectangleCoversAnotherOnAnyLevel) {
+  Boot();
+  const int levels = static_cast<int>(Game().LevelList().size() * Game().gameData->sets.size());
+  ASSERT_GT(levels, 0);
+  for (const glm::vec2 screen : kScreens) {
+    for (int index = 0; index < levels; ++index) {
+      Reset();
+      BootOptions options;
+      options.settings = {{"Level", index}};
+      options.beforeFirstFrame = [screen](GameRuntime& game) { game.Scene().GetInput().SetScreenSize(screen); };
+      Boot(options);
+      Seconds(0.5f);
+      const std::string where = std::to_string(static_cast<int>(screen.x)) + "x" +
+                                std::to_string(static_cast<int>(screen.y)) + " " + Level()->Name();
+      const auto hud = Hud();
+      ASSERT_GE(hud.size(), 8u) << where << ": the HUD's items are not laid out";
+      for (size_t a = 0; a < hud.size(); ++a) {
+        for (size_t b = a + 1; b < hud.size(); ++b) {
+          EXPECT_FALSE(Overlap(hud[a].rect, hud[b].rect))
+              << where << ": " << hud[a].name << " " << Show(hud[a].rect) << " covers " << hud[b].name << " "
+              << Show(hud[b].rect);
         }
       }
     }
