@@ -17,7 +17,15 @@ void OutcomeBubble::Start() {
 void OutcomeBubble::Update() {
   const OutcomeWatch::Change change = watch.Poll();
   Emoji* bubble = emoji.Get();
-  if (change == OutcomeWatch::Change::None || !bubble || bubble->FaceChosen()) return;
+  if (!bubble) return;
+  // A goal reached after the loss (he rolls into its zone) is refused by the
+  // UI, but its prop still turns the bubble to sleep: the failed card keeps
+  // the woken face for as long as it is up.
+  if (watch.Failed() && bubble->ShowsSleep()) {
+    bubble->WokeUp();
+    return;
+  }
+  if (change == OutcomeWatch::Change::None || bubble->FaceChosen()) return;
   if (change == OutcomeWatch::Change::Completed) {
     bubble->Slept();
   } else {

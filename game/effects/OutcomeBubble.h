@@ -12,7 +12,8 @@ class Emoji;
 /// no prop chose a face: the sleeping face on a win, the woken one on a loss.
 /// Many goal detectors complete their level without touching the bubble, and
 /// the bubble starts on the sad face, so a won level would otherwise show the
-/// woken face under the completed card. A face a prop chose is left alone.
+/// woken face under the completed card. A face a prop chose is left alone,
+/// except that the failed card never shows the sleeping face.
 class OutcomeBubble : public engine::Behaviour {
   RAGNAP_COMPONENT(OutcomeBubble)
 
