@@ -13,7 +13,8 @@ class Emoji;
 /// Many goal detectors complete their level without touching the bubble, and
 /// the bubble starts on the sad face, so a won level would otherwise show the
 /// woken face under the completed card. A face a prop chose is left alone,
-/// except that the failed card never shows the sleeping face.
+/// except that the failed card never shows the sleeping face. Until then the
+/// bubble shows him asleep, as he lies when the level opens.
 class OutcomeBubble : public engine::Behaviour {
   RAGNAP_COMPONENT(OutcomeBubble)
 
@@ -26,7 +27,10 @@ class OutcomeBubble : public engine::Behaviour {
   void Update() override;
 
  private:
+  static void ShowAsleep(Emoji& bubble);
+
   OutcomeWatch watch;
+  bool started_ = false;
 };
 
 /// A piece of level UI that only means something while the stage runs (a
