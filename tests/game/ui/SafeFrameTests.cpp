@@ -157,5 +157,38 @@ TEST_F(SafeFrameTest, NoHudRectangleCoversAnotherOnAnyLevel) {
   }
 }
 
+// A full chest's bonus pops up while the completed card is up: on the card,
+// so it hides nothing of the won scene the card does not already hide (it
+// popped up over the sleeper and his bubble).
+TEST_F(SafeFrameTest, TheChestBonusPopsUpOnTheCompletedCard) {
+  Boot();
+  const int levels = static_cast<int>(Game().LevelList().size() * Game().gameData->sets.size());
+  ASSERT_GT(levels, 3);
+  for (const glm::vec2 screen : kScreens) {
+    // The third win of a chest fills it.
+    for (int index = 2; index < levels; index += 3 * 5) {
+      Reset();
+      BootOptions options;
+      options.settings = {{"Level", index}};
+      options.remote = {{"interstitial_start_level", "99"}};
+      options.beforeFirstFrame = [screen](GameRuntime& game) { game.Scene().GetInput().SetScreenSize(screen); };
+      Boot(options);
+      StartStage();
+      Ui().OnLevelCompleted();
+      Seconds(0.5f);
+      const std::string where = std::to_string(static_cast<int>(screen.x)) + "x" +
+                                std::to_string(static_cast<int>(screen.y)) + " " + Level()->Name();
+      engine::SceneObject* bonus = &runtime->Main().GetTransform().Find("Canvas/Bonus")->GetSceneObject();
+      ASSERT_TRUE(bonus->ActiveInHierarchy()) << where << ": no bonus on the chest's third win";
+      const auto shown = runtime->Ui().ScreenRect(*bonus);
+      const auto card = runtime->Ui().ScreenRect(runtime->Main().GetTransform().Find("Canvas/StageCompleted/Card")->GetSceneObject());
+      ASSERT_TRUE(shown && card) << where;
+      EXPECT_TRUE(shown->x >= card->x && shown->y >= card->y && shown->x + shown->z <= card->x + card->z &&
+                  shown->y + shown->w <= card->y + card->w)
+          << where << ": the bonus " << Show(*shown) << " is not on the card " << Show(*card);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace game::testing
