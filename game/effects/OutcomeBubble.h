@@ -27,7 +27,8 @@ class OutcomeBubble : public engine::Behaviour {
   void Update() override;
 
  private:
-  static void ShowAsleep(Emoji& bubble);
+  /// Puts a face on the bubble without choosing it.
+  static void Show(Emoji& bubble, bool asleep);
 
   OutcomeWatch watch;
   bool started_ = false;
