@@ -111,7 +111,9 @@ def main():
             if problem:
                 failures.append(problem)
     colours = os.environ.get("COLOURS", "64")
-    shots = sorted(n for n in os.listdir(out) if n.endswith(".png") and n.split("_")[0] in stems)
+    # Only the pictures this run drew: others in OUT_DIR are left as they are.
+    shots = sorted({os.path.basename(step["screenshot"]) for script, _ in jobs for step in script["steps"]
+                    if "screenshot" in step})
     for name in shots:
         path = os.path.join(out, name)
         subprocess.run(["pngquant", "--force", "--speed", "1", "--strip", colours, "--output", path, path],
