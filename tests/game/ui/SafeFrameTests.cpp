@@ -144,13 +144,23 @@ TEST_F(SafeFrameTest, NoHudRectangleCoversAnotherOnAnyLevel) {
       Seconds(0.5f);
       const std::string where = std::to_string(static_cast<int>(screen.x)) + "x" +
                                 std::to_string(static_cast<int>(screen.y)) + " " + Level()->Name();
-      const auto hud = Hud();
-      ASSERT_GE(hud.size(), 8u) << where << ": the HUD's items are not laid out";
-      for (size_t a = 0; a < hud.size(); ++a) {
-        for (size_t b = a + 1; b < hud.size(); ++b) {
-          EXPECT_FALSE(Overlap(hud[a].rect, hud[b].rect))
-              << where << ": " << hud[a].name << " " << Show(hud[a].rect) << " covers " << hud[b].name << " "
-              << Show(hud[b].rect);
+      // On the play card, then once the stage runs (the skip button, a
+      // countdown or a bar shown).
+      for (const bool running : {false, true}) {
+        if (running) {
+          Tap(screen * glm::vec2(0.5f, 0.75f));
+          for (int i = 0; i < 120 && !Joints().ready; ++i) Frame();
+          ASSERT_TRUE(Joints().ready) << where << ": the stage did not start";
+          Seconds(1.0f);
+        }
+        const auto hud = Hud();
+        ASSERT_GE(hud.size(), 8u) << where << ": the HUD's items are not laid out";
+        for (size_t a = 0; a < hud.size(); ++a) {
+          for (size_t b = a + 1; b < hud.size(); ++b) {
+            EXPECT_FALSE(Overlap(hud[a].rect, hud[b].rect))
+                << where << (running ? " (running)" : "") << ": " << hud[a].name << " " << Show(hud[a].rect)
+                << " covers " << hud[b].name << " " << Show(hud[b].rect);
+          }
         }
       }
     }
