@@ -61,9 +61,15 @@ void Emoji::FadeIn() {
   StartRoutine(Fade(1, nullptr, ++fadeRequest_));
 }
 
-void Emoji::Slept() { SwitchFace(sleepController, sleep); }
+void Emoji::Slept() {
+  chosenFace_ = Face::Sleep;
+  SwitchFace(sleepController, sleep);
+}
 
-void Emoji::WokeUp() { SwitchFace(sadController, sad); }
+void Emoji::WokeUp() {
+  chosenFace_ = Face::Sad;
+  SwitchFace(sadController, sad);
+}
 
 void Emoji::SwitchFace(const engine::AssetRef<engine::AnimatorController>& controller,
                        const engine::AssetRef<engine::Texture>& sprite) {

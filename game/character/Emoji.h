@@ -64,6 +64,9 @@ class Emoji : public engine::Behaviour {
   /// Whether Slept or WokeUp has chosen a face since set-up: an outcome
   /// watcher leaves a face a prop chose alone.
   bool FaceChosen() const { return faceChosen_; }
+  /// The face Slept or WokeUp chose last, whatever is shown since.
+  enum class Face { None, Sleep, Sad };
+  Face ChosenFace() const { return chosenFace_; }
   /// Whether the icon shows the sleeping sprite.
   bool ShowsSleep() const { return image && sleep && image->Sprite().Get() == sleep.Get(); }
 
@@ -79,6 +82,7 @@ class Emoji : public engine::Behaviour {
   /// Bumped by every fade request; a fade whose number is old stops.
   uint64_t fadeRequest_ = 0;
   bool faceChosen_ = false;
+  Face chosenFace_ = Face::None;
 };
 
 }  // namespace game

@@ -12,7 +12,9 @@ class Emoji;
 /// no prop chose a face: the sleeping face on a win, the woken one on a loss.
 /// Many goal detectors complete their level without touching the bubble, and
 /// the bubble starts on the sad face, so a won level would otherwise show the
-/// woken face under the completed card. A face a prop chose is left alone.
+/// woken face under the completed card. A face a prop chose is left alone,
+/// except that the failed card never shows the sleeping face. Until then the
+/// bubble shows him asleep, as he lies when the level opens.
 class OutcomeBubble : public engine::Behaviour {
   RAGNAP_COMPONENT(OutcomeBubble)
 
@@ -25,7 +27,11 @@ class OutcomeBubble : public engine::Behaviour {
   void Update() override;
 
  private:
+  /// Puts a face on the bubble without choosing it.
+  static void Show(Emoji& bubble, bool asleep);
+
   OutcomeWatch watch;
+  bool started_ = false;
 };
 
 /// A piece of level UI that only means something while the stage runs (a

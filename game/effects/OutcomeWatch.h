@@ -10,6 +10,8 @@ class OutcomeWatch {
   enum class Change { None, Completed, Failed };
   /// Call once a frame; says which panel came up since the last call.
   Change Poll();
+  /// Whether the failed panel was up at the last poll.
+  bool Failed() const { return failed_; }
 
  private:
   bool completed_ = false;

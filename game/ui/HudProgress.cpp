@@ -96,6 +96,9 @@ void HudProgress::Apply(bool levelChanged, bool chestFull, bool levelShown) {
     if (stage == 0 || (stage == kChestStages && !chestFull)) {
       chestFill->EmptyChest();
     } else if (stage > 0) {
+      // A new chest's first win can come while the full one's bonus is still
+      // up (the row not yet emptied): it starts from an empty row all the same.
+      if (stage == 1) chestFill->EmptyChest();
       chestFill->SetChestFillProgressValue(stage);
     }
   }

@@ -170,6 +170,9 @@ TEST_P(ShippedOutcomes, TheScreenAgreesWithTheOutcome) {
     if (!ScriptExists(name)) continue;
     std::ifstream in(std::string(RAGNAP_SOURCE_DIR) + "/tests/levels/" + name);
     json script = json::parse(in);
+    // He lies asleep as the level opens: the bubble says so before the first tap.
+    script["steps"].insert(script["steps"].begin() + 1,
+                           json{{"expect", {{"object", "Level/Character"}, {"face", "sleep"}}}});
     for (const json& step : OutcomeChecks(level, won)) script["steps"].push_back(step);
     int code = 0;
     std::string error;

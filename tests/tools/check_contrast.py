@@ -23,7 +23,9 @@ One line per picture; exits 1 if any is below 4.5:1.
 import json
 import os
 import re
+import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png import read_png  # noqa: E402

@@ -2,7 +2,8 @@
 """Screenshots of every catalogue level, as the player sees it.
 
 Run from the repository root after a build:
-  python3 tests/tools/take_level_screenshots.py [OUT_DIR] [BUILD_DIR]
+  python3 tests/tools/take_level_screenshots.py [OUT_DIR] [BUILD_DIR] [STEM...]
+(no STEM: every catalogue level; SIZE=half draws at half size, for a quick look)
 
 For each level it plays the level's own winning script (tests/levels/
 <stem>_win.json) with screenshot steps put in: the play card before the first
@@ -11,11 +12,13 @@ completed card once it has faded in ("won"); and, where the level can be lost,
 its losing script to the failed card ("lost"). Every level is drawn in the
 two reference shapes, 1080x1920 and 1920x1080; pillow, fire and road also at
 1080x2340 (19.5:9), 2520x1080 (21:9) and 2048x1536 (a 4:3 tablet). The
-pictures are drawn at half those sizes (540x960 ...): the HUD scales with
-min(width / 1080, height / 1920) and the camera frames by shape, so the
-picture is the same one at a quarter of the pixels, small to keep and quick
-to draw. Files are <stem>_<shot>_<shape>.png (shape as named above),
-quantised with pngquant (scripts/deps.sh). Needs xvfb-run.
+pictures are drawn at those full sizes and kept small by quantising them to
+a palette of at most COLOURS colours (64 unless set) with pngquant
+(scripts/deps.sh): the scenes are flat-shaded, so that costs little, and the
+files stay ordinary PNGs the contrast tool reads. SIZE=half draws at half
+the size instead (the HUD scales with min(width / 1080, height / 1920) and
+the camera frames by shape, so the layout is the same). Files are
+<stem>_<shot>_<shape>.png (shape as named above). Needs xvfb-run.
 """
 import json
 import os
@@ -63,7 +66,9 @@ def with_shots(script, shots, out, stem, size, final):
 
 
 def drawn(size):
-    """Half the shape's size: the same picture at a quarter of the pixels."""
+    """The shape's size, or half of it with SIZE=half."""
+    if os.environ.get("SIZE") != "half":
+        return size
     w, h = (int(v) for v in size.split("x"))
     return f"{w // 2}x{h // 2}"
 
@@ -85,8 +90,9 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else "docs/screenshots/levels"
     build = sys.argv[2] if len(sys.argv) > 2 else "build/debug"
     os.makedirs(out, exist_ok=True)
+    stems = sys.argv[3:] or catalogue_stems()
     jobs = []
-    for stem in catalogue_stems():
+    for stem in stems:
         sizes = REFERENCE_SIZES + (OTHER_SIZES if stem in OTHER_LEVELS else [])
         with open(f"tests/levels/{stem}_win.json") as f:
             win = json.load(f)
@@ -104,10 +110,13 @@ def main():
         for problem in pool.map(lambda job: run(build, job[0], job[1], scratch), jobs):
             if problem:
                 failures.append(problem)
-    shots = sorted(n for n in os.listdir(out) if n.endswith(".png"))
+    colours = os.environ.get("COLOURS", "64")
+    # Only the pictures this run drew: others in OUT_DIR are left as they are.
+    shots = sorted({os.path.basename(step["screenshot"]) for script, _ in jobs for step in script["steps"]
+                    if "screenshot" in step})
     for name in shots:
         path = os.path.join(out, name)
-        subprocess.run(["pngquant", "--force", "--quality", "60-90", "--speed", "3", "--output", path, path],
+        subprocess.run(["pngquant", "--force", "--speed", "1", "--strip", colours, "--output", path, path],
                        stderr=subprocess.DEVNULL)
     for problem in failures:
         print("failed:", problem, file=sys.stderr)

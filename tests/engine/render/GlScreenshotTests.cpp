@@ -463,3 +463,35 @@ TEST_F(GlScene, ScreenshotFileHoldsTheFrameTopRowFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A world line (a laser, a trail) right in front of the camera crosses the
+// screen; where a screen panel lies over it, the panel is what is seen: the
+// scene, lines included, is always under the HUD.
+TEST_F(GlScene, NoWorldLineIsDrawnOverTheScreenUi) {
+  engine::LineRenderer& line = scene_.CreateObject("Laser").AddComponent<engine::LineRenderer>();
+  line.positions = {{-3.0f, 1.0f, -4.0f}, {3.0f, 1.0f, -4.0f}};
+  line.width = 0.2f;
+  line.color = {0.90f, 0.10f, 0.90f, 1.0f};
+  UiDrawItem panel;
+  panel.kind = UiDrawItem::Kind::Rect;
+  panel.min = {0, 860};
+  panel.max = {540, 1060};
+  panel.color = {0.10f, 0.80f, 0.20f, 1.0f};
+  renderer_->UiList().items.push_back(panel);
+  loop_.RunFrame(1.0f / 60.0f);
+  std::string error;
+  glm::ivec2 size;
+  ASSERT_TRUE(renderer_->ReadScreenPixels(pixels_, size, error)) << error;
+  app_->Present();
+  const glm::ivec2 onLine = Project({0.0f, 1.0f, -4.0f});
+  ASSERT_EQ(onLine.y, kHeight / 2);
+  const Rgb bare = At(kWidth - 40, onLine.y);
+  EXPECT_GT(HueMatch(bare, {0.90f, 0.10f, 0.90f}), 0.99) << "the line shows beside the panel";
+  const Rgb covered = At(60, onLine.y);
+  EXPECT_GT(HueMatch(covered, {0.10f, 0.80f, 0.20f}), 0.999)
+      << "the line shows through the panel: " << covered.r << "," << covered.g << "," << covered.b;
+}
+
+}  // namespace

@@ -10,6 +10,9 @@
 #include "game/effects/WinBurst.h"
 #include "game/input/JointController.h"
 #include "game/effects/Emission.h"
+#include "game/character/Emoji.h"
+#include "game/props/goals/TriggerDetector.h"
+#include "engine/physics/Collider.h"
 
 namespace game::testing {
 namespace {
@@ -94,6 +97,34 @@ TEST_F(OutcomeFeedbackTest, TheSleeperOpensHisEyesAndFrownsOnAFailOnly) {
     }
     Reset();
   }
+}
+
+// The road's car knocks him over and the loss is accepted; rolling on, his
+// hips and head land in the far side's goal zone. That zone reports a win
+// (refused: the stage has ended) and turns the bubble to the sleeping face:
+// the failed card must keep the woken one all the same.
+TEST_F(OutcomeFeedbackTest, AGoalReachedAfterTheLossLeavesTheWokenFaceOnTheFailedCard) {
+  Boot();
+  const int index = GameManager::FirstIndexOf(*Game().gameData, Game().LevelList(), "levels/road.json");
+  ASSERT_GE(index, 0);
+  Reset();
+  BootOptions options;
+  options.settings = {{"Level", index}};
+  Boot(options);
+  StartStage();
+  Ui().OnLevelFailed();
+  Seconds(0.2f);
+  auto* goal = Level("Far Side")->GetComponent<TriggerDetector>();
+  auto* bubble = Level("Character")->GetComponent<Emoji>();
+  ASSERT_TRUE(goal && bubble);
+  ASSERT_FALSE(bubble->ShowsSleep()) << "the loss shows the woken face";
+  for (const char* bone : {"Character/Hips", "Character/Hips/Spine/Head"}) {
+    goal->OnTriggerEnter(*Level(bone)->GetComponent<engine::Collider>());
+  }
+  Seconds(1.0f);
+  EXPECT_TRUE(Ui().stageFailed->GetSceneObject().ActiveInHierarchy());
+  EXPECT_FALSE(Ui().stageCompleted->GetSceneObject().ActiveInHierarchy());
+  EXPECT_FALSE(bubble->ShowsSleep()) << "the failed card shows the sleeping face";
 }
 
 TEST_F(OutcomeFeedbackTest, TheHeldBoneGlowsUntilItIsLetGo) {

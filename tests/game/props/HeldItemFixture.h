@@ -39,7 +39,9 @@ class HeldItemFixture : public GameFixture {
   engine::Transform& Head() { return Bone("Hips/Spine/Head"); }
   engine::Collider& ColliderOf(engine::Transform& t) { return *t.GetSceneObject().GetComponent<engine::Collider>(); }
   Emoji& Bubble() { return *Level("Character")->GetComponent<Emoji>(); }
-  bool Sleeping() { return Bubble().IconImage()->Sprite().Get() == Bubble().sleep.Get(); }
+  /// The prop (or the outcome) chose the sleeping face; what the bubble
+  /// shows may differ once an outcome is on screen.
+  bool Sleeping() { return Bubble().ChosenFace() == Emoji::Face::Sleep; }
 
   /// An empty object inside the level.
   engine::SceneObject& Make(const std::string& name, glm::vec3 position = glm::vec3(0.0f),

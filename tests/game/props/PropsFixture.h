@@ -55,10 +55,9 @@ class PropsFixture : public GameFixture {
   }
 
   Emoji& Bubble() { return *Level("Character")->GetComponent<Emoji>(); }
-  bool Sleeping() {
-    engine::Image* icon = Bubble().IconImage();
-    return icon && icon->Sprite().Get() == Bubble().sleep.Get();
-  }
+  /// The prop (or the outcome) chose the sleeping face; what the bubble
+  /// shows may differ once an outcome is on screen.
+  bool Sleeping() { return Bubble().ChosenFace() == Emoji::Face::Sleep; }
   bool CompletedShown() { return Ui().stageCompleted->GetSceneObject().ActiveSelf(); }
   bool FailedShown() { return Ui().stageFailed->GetSceneObject().ActiveSelf(); }
   int Completions() const { return CountAnalytics("level_completed", 1); }

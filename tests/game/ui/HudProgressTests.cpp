@@ -106,6 +106,30 @@ TEST_F(HudProgressTest, FullChestPaysOutThroughTheBonusAndTheNextChestStartsEmpt
   EXPECT_EQ(Coin::Get(runtime->Settings()), 600);
 }
 
+// A quick player wins the next level while "+200 coins!" is still up: the
+// new chest's row starts from empty, not from the full row before it.
+TEST_F(HudProgressTest, AWinDuringTheChestBonusStartsTheNextRowEmpty) {
+  Boot({.remote = {{"interstitial_start_level", "99"}}});
+  const engine::Texture* done = Sprite("sprites/hud_stage_done.png");
+  const engine::Texture* current = Sprite("sprites/hud_stage_current.png");
+  const engine::Texture* empty = Sprite("sprites/hud_stage_empty.png");
+  Win();
+  Win();
+  Win();
+  ASSERT_TRUE(At("Canvas/Bonus").ActiveSelf()) << "the full chest's bonus is up";
+  Win();
+  EXPECT_EQ(Get<ChestFill>("Canvas/Chest").GetChestFillProgressValue(), 1);
+  EXPECT_EQ(StageSprite(0), done);
+  EXPECT_EQ(StageSprite(1), current);
+  EXPECT_EQ(StageSprite(2), empty) << "left done from the full chest";
+  Seconds(2.5f);
+  EXPECT_FALSE(At("Canvas/Bonus").ActiveSelf());
+  EXPECT_EQ(StageSprite(0), done) << "the bonus leaving keeps the new win";
+  EXPECT_EQ(StageSprite(2), empty);
+  Seconds(0.2f);
+  EXPECT_NEAR(Get<engine::Image>("Canvas/Chest/Fill").FillAmount(), 0.33f, 1e-4f);
+}
+
 TEST_F(HudProgressTest, ChestOpenedInAnEarlierRunIsNotPaidAgain) {
   Boot({.settings = {{"Level", 3}, {"Coin", 500}}});
   Frames(3);

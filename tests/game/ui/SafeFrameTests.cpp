@@ -96,9 +96,11 @@ class SafeFrameTest : public GameFixture {
   }
 };
 
+constexpr glm::vec2 kScreens[] = {{1080.0f, 1920.0f}, {1920.0f, 1080.0f}, {1080.0f, 2340.0f},
+                                  {2520.0f, 1080.0f}, {1536.0f, 2048.0f}, {2048.0f, 1536.0f}};
+
 TEST_F(SafeFrameTest, NoHudRectangleCoversThePlayOnAnyLevel) {
-  const glm::vec2 screens[] = {{1080.0f, 1920.0f}, {1920.0f, 1080.0f}, {1080.0f, 2340.0f},
-                               {2520.0f, 1080.0f}, {1536.0f, 2048.0f}, {2048.0f, 1536.0f}};
+  const auto& screens = kScreens;
   Boot();
   const int levels = static_cast<int>(Game().LevelList().size() * Game().gameData->sets.size());
   ASSERT_GT(levels, 0);
@@ -121,6 +123,79 @@ TEST_F(SafeFrameTest, NoHudRectangleCoversThePlayOnAnyLevel) {
               << Show(thing.rect);
         }
       }
+    }
+  }
+}
+
+// The HUD's own items never sit on one another either: a level's countdown
+// card or bar shares its band with the corner buttons, on every level and in
+// every screen shape.
+TEST_F(SafeFrameTest, NoHudRectangleCoversAnotherOnAnyLevel) {
+  Boot();
+  const int levels = static_cast<int>(Game().LevelList().size() * Game().gameData->sets.size());
+  ASSERT_GT(levels, 0);
+  for (const glm::vec2 screen : kScreens) {
+    for (int index = 0; index < levels; ++index) {
+      Reset();
+      BootOptions options;
+      options.settings = {{"Level", index}};
+      options.beforeFirstFrame = [screen](GameRuntime& game) { game.Scene().GetInput().SetScreenSize(screen); };
+      Boot(options);
+      Seconds(0.5f);
+      const std::string where = std::to_string(static_cast<int>(screen.x)) + "x" +
+                                std::to_string(static_cast<int>(screen.y)) + " " + Level()->Name();
+      // On the play card, then once the stage runs (the skip button, a
+      // countdown or a bar shown).
+      for (const bool running : {false, true}) {
+        if (running) {
+          Tap(screen * glm::vec2(0.5f, 0.75f));
+          for (int i = 0; i < 120 && !Joints().ready; ++i) Frame();
+          ASSERT_TRUE(Joints().ready) << where << ": the stage did not start";
+          Seconds(1.0f);
+        }
+        const auto hud = Hud();
+        ASSERT_GE(hud.size(), 8u) << where << ": the HUD's items are not laid out";
+        for (size_t a = 0; a < hud.size(); ++a) {
+          for (size_t b = a + 1; b < hud.size(); ++b) {
+            EXPECT_FALSE(Overlap(hud[a].rect, hud[b].rect))
+                << where << (running ? " (running)" : "") << ": " << hud[a].name << " " << Show(hud[a].rect)
+                << " covers " << hud[b].name << " " << Show(hud[b].rect);
+          }
+        }
+      }
+    }
+  }
+}
+
+// A full chest's bonus pops up while the completed card is up: on the card,
+// so it hides nothing of the won scene the card does not already hide (it
+// popped up over the sleeper and his bubble).
+TEST_F(SafeFrameTest, TheChestBonusPopsUpOnTheCompletedCard) {
+  Boot();
+  const int levels = static_cast<int>(Game().LevelList().size() * Game().gameData->sets.size());
+  ASSERT_GT(levels, 3);
+  for (const glm::vec2 screen : kScreens) {
+    // The third win of a chest fills it.
+    for (int index = 2; index < levels; index += 3 * 5) {
+      Reset();
+      BootOptions options;
+      options.settings = {{"Level", index}};
+      options.remote = {{"interstitial_start_level", "99"}};
+      options.beforeFirstFrame = [screen](GameRuntime& game) { game.Scene().GetInput().SetScreenSize(screen); };
+      Boot(options);
+      StartStage();
+      Ui().OnLevelCompleted();
+      Seconds(0.5f);
+      const std::string where = std::to_string(static_cast<int>(screen.x)) + "x" +
+                                std::to_string(static_cast<int>(screen.y)) + " " + Level()->Name();
+      engine::SceneObject* bonus = &runtime->Main().GetTransform().Find("Canvas/Bonus")->GetSceneObject();
+      ASSERT_TRUE(bonus->ActiveInHierarchy()) << where << ": no bonus on the chest's third win";
+      const auto shown = runtime->Ui().ScreenRect(*bonus);
+      const auto card = runtime->Ui().ScreenRect(runtime->Main().GetTransform().Find("Canvas/StageCompleted/Card")->GetSceneObject());
+      ASSERT_TRUE(shown && card) << where;
+      EXPECT_TRUE(shown->x >= card->x && shown->y >= card->y && shown->x + shown->z <= card->x + card->z &&
+                  shown->y + shown->w <= card->y + card->w)
+          << where << ": the bonus " << Show(*shown) << " is not on the card " << Show(*card);
     }
   }
 }

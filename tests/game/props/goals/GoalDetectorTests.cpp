@@ -17,7 +17,8 @@ namespace {
 class GoalDetectorTest : public PropFixture {
  protected:
   Emoji& Bubble() { return *Level()->GetComponentInChildren<Emoji>(); }
-  bool Sleeping() { return Bubble().IconImage()->Sprite().Get() == Bubble().sleep.Get(); }
+  /// The detector (or the outcome) chose the sleeping face.
+  bool Sleeping() { return Bubble().ChosenFace() == Emoji::Face::Sleep; }
 };
 
 TEST_F(GoalDetectorTest, DistanceCompletesAtTheLimitAndThenStopsMeasuring) {
