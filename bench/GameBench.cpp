@@ -702,10 +702,10 @@ struct Family {
 };
 const Family kFamilies[] = {
     {"hand-held items and receivers",
-     {"glasses", "fire", "pizza", "handcuff", "knife", "tape", "glass", "collar", "snore", "jail", "pot", "safe"}},
+     {"glasses", "fire", "pizza", "handcuff", "knife", "tape", "glass", "collar", "jail", "pot", "safe"}},
     {"household disturbances, clothes, drawers",
      {"alarm", "phone", "lamp", "shade", "cushion", "button", "vacuum", "doll", "metro", "scissors", "tv", "laundry"}},
-    {"breakables, driving, snow", {"vase", "bottle", "driving", "apple", "chairs", "snow"}},
+    {"breakables, driving, snow", {"vase", "bottle", "driving", "apple", "chairs", "snow", "football"}},
 };
 
 /// A level's frame should cost at most this much CPU, headless.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the levels of the hand-held and carried items (and their shared prop
-templates): content/levels/{fire,glass,glasses,handcuff,knife,snore,pizza,
+templates): content/levels/{fire,glass,glasses,handcuff,knife,pizza,
 tape,collar,jail,pot,safe}.json and content/templates/props/*.json.
 
 The levels share one room, one sleeper placement and one way of holding
@@ -352,20 +352,6 @@ def balloon_level():
                  "Pop the balloon with the knife")
 
 
-def snore_level():
-    dog = snoring_dog((-0.6, 0, -0.5))
-    dog["components"] = [{"type": "BoxCollider", "size": [0.3, 0.3, 0.6], "center": [0, 0.15, 0.05]},
-                         {"type": "Snore", "slider": ref("Snore Bar", "Slider")},
-                         # Finishing the level is the knife's; this one is never held.
-                         {"type": "Knife", "snoringText": ref("Zzz"), "emoji": ref("Quiet"), "emji": EMOJI,
-                          "keepObject": True}]
-    return level("Snore", room() + [sleeper(), dog,
-                                    world_bar("Snore Bar", (-0.6, 0.55, -0.2), 30, 30),
-                                    zzz_label("Zzz", (-0.6, 0.5, 0.05)),
-                                    zzz_label("Quiet", (-0.6, 0.5, 0.05), "...", (0.08, 0.26, 0.1, 1), active=False)],
-                 "Nudge the snoring dog quiet")
-
-
 def pizza_level():
     s = 1.5
     pizza = item("Pizza", (-0.7, 0.02, -0.75), (0.3 / s, 0.7 / s, 0.3 / s), dict(
@@ -506,7 +492,7 @@ def safe_level():
 
 LEVELS = {
     "fire": fire_level, "glass": glass_level, "glasses": glasses_level, "handcuff": handcuff_level,
-    "knife": balloon_level, "snore": snore_level, "pizza": pizza_level, "tape": tape_level,
+    "knife": balloon_level, "pizza": pizza_level, "tape": tape_level,
     "collar": collar_level, "jail": jail_level, "pot": pot_level, "safe": safe_level,
 }
 
