@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
 #include "game/ui/SafeFrame.h"
 
@@ -196,6 +197,48 @@ TEST_F(SafeFrameTest, TheChestBonusPopsUpOnTheCompletedCard) {
       EXPECT_TRUE(shown->x >= card->x && shown->y >= card->y && shown->x + shown->z <= card->x + card->z &&
                   shown->y + shown->w <= card->y + card->w)
           << where << ": the bonus " << Show(*shown) << " is not on the card " << Show(*card);
+    }
+  }
+}
+
+// Every text of the result cards (the title, the button, the meter and the
+// item it gives) is laid out on its card, in every screen shape: a caption
+// that ran past the card's edge read as a fault.
+TEST_F(SafeFrameTest, TheResultCardsTextsLieOnTheirCard) {
+  for (const bool won : {true, false}) {
+    for (const glm::vec2 screen : kScreens) {
+      Reset();
+      BootOptions options;
+      options.settings = {{"Level", 3}};
+      options.remote = {{"interstitial_start_level", "99"}};
+      options.beforeFirstFrame = [screen](GameRuntime& game) { game.Scene().GetInput().SetScreenSize(screen); };
+      Boot(options);
+      StartStage();
+      if (won) {
+        Ui().OnLevelCompleted();
+      } else {
+        Ui().OnLevelFailed();
+      }
+      Seconds(1.0f);
+      const std::string where = std::string(won ? "completed " : "failed ") +
+                                std::to_string(static_cast<int>(screen.x)) + "x" +
+                                std::to_string(static_cast<int>(screen.y));
+      engine::Transform* panel =
+          runtime->Main().GetTransform().Find(won ? "Canvas/StageCompleted" : "Canvas/StageFailed");
+      ASSERT_NE(panel, nullptr);
+      const auto card = runtime->Ui().ScreenRect(panel->Find("Card")->GetSceneObject());
+      ASSERT_TRUE(card) << where;
+      int texts = 0;
+      for (engine::TextLabel* label : panel->GetSceneObject().GetComponentsInChildren<engine::TextLabel>()) {
+        if (label->text.empty()) continue;
+        const auto r = runtime->Ui().ScreenRect(label->GetSceneObject());
+        ASSERT_TRUE(r) << where << " " << label->GetSceneObject().Name();
+        ++texts;
+        EXPECT_TRUE(r->x >= card->x && r->y >= card->y && r->x + r->z <= card->x + card->z &&
+                    r->y + r->w <= card->y + card->w)
+            << where << ": \"" << label->text << "\" at " << Show(*r) << " is not on the card " << Show(*card);
+      }
+      EXPECT_GE(texts, won ? 3 : 2) << where << ": the title and the button, and on a win the meter";
     }
   }
 }
