@@ -57,6 +57,36 @@ TEST_F(JointControllerTest, GrabMakesOneNamedAnchorAndReusesIt) {
   EXPECT_EQ(Anchor(2), nullptr);
 }
 
+// The drag spring takes the controller's tunables at every grab; the
+// vertical stiffness and damping are the spring's own unless content sets them.
+TEST_F(JointControllerTest, GrabGivesTheDragSpringTheControllersTunables) {
+  struct Case {
+    float verticalSpring, verticalDamper;
+    float expectedSpring, expectedDamper;
+  };
+  for (const Case& c : {Case{-1.0f, -1.0f, 300.0f, 25.0f}, Case{50.0f, 5.0f, 50.0f, 5.0f}}) {
+    SCOPED_TRACE(c.verticalSpring);
+    Reset();
+    Boot();
+    Joints().spring = 300.0f;
+    Joints().damper = 25.0f;
+    Joints().distance = 0.03f;
+    Joints().maxPull = 80.0f;
+    Joints().verticalSpring = c.verticalSpring;
+    Joints().verticalDamper = c.verticalDamper;
+    StartStage();
+    PressHand();
+    const engine::SpringJoint& spring = *Joints().DragSpring();
+    ASSERT_EQ(spring.ConnectedBody(), &Hand());
+    EXPECT_EQ(spring.Spring(), 300.0f);
+    EXPECT_EQ(spring.Damper(), 25.0f);
+    EXPECT_EQ(spring.MaxDistance(), 0.03f);
+    EXPECT_EQ(spring.MaxForce(), 80.0f);
+    EXPECT_EQ(spring.VerticalSpring(), c.expectedSpring);
+    EXPECT_EQ(spring.VerticalDamper(), c.expectedDamper);
+  }
+}
+
 TEST_F(JointControllerTest, HeldBodyDragIsRaisedAndRestoredOnRelease) {
   const float drag = Hand().Drag();
   const float angularDrag = Hand().AngularDrag();
