@@ -11,6 +11,8 @@ void SpringJoint::Reflect(FieldVisitor& visitor) {
   visitor.Visit("minDistance", minDistance_);
   visitor.Visit("maxDistance", maxDistance_);
   visitor.Visit("tolerance", tolerance_);
+  visitor.Visit("verticalSpring", verticalSpring_);
+  visitor.Visit("verticalDamper", verticalDamper_);
 }
 
 }  // namespace engine

@@ -227,7 +227,29 @@ void WorldImpl::ApplySprings(float seconds) {
       if (j.b && !j.b->rb->isStaticOrKinematicObject()) resistance += j.b->rb->computeImpulseDenominator(pointB, direction);
       float damper = spring->Damper();
       if (resistance > 0.0f && seconds > 0.0f) damper = std::min(damper, 1.0f / (resistance * seconds));
-      force = direction * (spring->Spring() * stretch + damper * separating);
+      if (!spring->Anisotropic()) {
+        force = direction * (spring->Spring() * stretch + damper * separating);
+      } else {
+        // Stiff across the floor, soft along world up (or the other way): the
+        // stretch weighed per axis, and the damper working on the whole
+        // relative motion, not only along the spring. A body hanging under
+        // its anchor has the spring nearly vertical, and a damper along it
+        // alone would leave its swing across the floor undamped. Each axis's
+        // damper is capped as above, at what stops the motion along it in
+        // one step.
+        const btVector3 relative = velocityB - a.getVelocityInLocalPoint(armA);
+        auto capped = [&](float wanted, const btVector3& axis) {
+          float inverse = 0.0f;
+          if (!a.isStaticOrKinematicObject()) inverse += a.computeImpulseDenominator(pointA, axis);
+          if (j.b && !j.b->rb->isStaticOrKinematicObject()) inverse += j.b->rb->computeImpulseDenominator(pointB, axis);
+          return inverse > 0.0f && seconds > 0.0f ? std::min(wanted, 1.0f / (inverse * seconds)) : wanted;
+        };
+        const btVector3 stretched = direction * stretch;
+        force = btVector3(spring->Spring() * stretched.x() + capped(spring->Damper(), btVector3(1, 0, 0)) * relative.x(),
+                          spring->VerticalSpring() * stretched.y() +
+                              capped(spring->VerticalDamper(), btVector3(0, 1, 0)) * relative.y(),
+                          spring->Spring() * stretched.z() + capped(spring->Damper(), btVector3(0, 0, 1)) * relative.z());
+      }
       const float pull = force.length();
       if (pull > spring->MaxForce() && pull > 0.0f) force *= spring->MaxForce() / pull;
     }

@@ -40,6 +40,8 @@ void JointController::Reflect(engine::FieldVisitor& v) {
   v.Visit("damper", damper);
   v.Visit("drag", drag);
   v.Visit("angularDrag", angularDrag);
+  v.Visit("verticalSpring", verticalSpring);
+  v.Visit("verticalDamper", verticalDamper);
   v.Visit("distance", distance);
   v.Visit("maxPull", maxPull);
   v.Visit("height", height);
@@ -128,6 +130,8 @@ void JointController::SetSpringJoint(const engine::RaycastHit& hit) {
   springJoint->SetAnchor(glm::vec3(0.0f));
   springJoint->SetSpring(spring);
   springJoint->SetDamper(damper);
+  springJoint->SetVerticalSpring(verticalSpring);
+  springJoint->SetVerticalDamper(verticalDamper);
   springJoint->SetMaxDistance(distance);
   springJoint->SetMaxForce(maxPull);
   springJoint->SetConnectedBody(hit.collider->AttachedRigidBody());

@@ -33,6 +33,12 @@ class JointController : public engine::Behaviour {
   /// Linear and angular drag of the grabbed body while it is held.
   float drag = 10.0f;
   float angularDrag = 5.0f;
+  /// The drag spring's stiffness and damping along world up (negative: the
+  /// same as `spring` and `damper`). Soft upward and stiff across the floor,
+  /// the held part keeps up with the finger and still hangs by its weight
+  /// down to what lies on the floor.
+  float verticalSpring = -1.0f;
+  float verticalDamper = -1.0f;
   /// Slack of the drag spring before it pulls, world units.
   float distance = 0.2f;
   /// The hardest the drag spring pulls, newtons (infinite: no limit). A

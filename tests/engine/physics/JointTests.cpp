@@ -222,6 +222,57 @@ TEST(SpringJoints, PullNoHarderThanTheirMaxForce) {
   }
 }
 
+// Stiffness and damping along world up can differ from across: a 2 kg box
+// hanging from its anchor, which sweeps 1 m sideways in 0.2 s. The box hangs
+// as low as the vertical stiffness lets its weight pull it, and follows
+// sideways on the horizontal stiffness, its swing damped; left unset, the
+// vertical values are the spring's own.
+TEST(SpringJoints, HangByTheirVerticalStiffnessAndFollowByTheHorizontal) {
+  struct Case {
+    const char* name;
+    float verticalSpring, verticalDamper;  // negative: unset
+    float sag;                             // metres below the anchor at rest
+  };
+  constexpr float kMass = 2.0f;
+  for (const Case& c : {Case{"unset", -1.0f, -1.0f, 0.03f + kMass * 9.81f / 300.0f},
+                        Case{"soft upward", 50.0f, 5.0f, 0.03f + kMass * 9.81f / 50.0f}}) {
+    SCOPED_TRACE(c.name);
+    TestWorld w;
+    SceneObject& box = w.AddBox("Box", {0, 5, 0}, glm::vec3(0.2f), kMass);
+    RigidBody& body = *box.GetComponent<RigidBody>();
+    body.SetDrag(3);
+    body.SetAngularDrag(5);
+    Drag drag = Grab(w, body, {0, 5, 0});
+    drag.spring->SetSpring(300);
+    drag.spring->SetDamper(25);
+    drag.spring->SetMaxDistance(0.03f);
+    drag.spring->SetVerticalSpring(c.verticalSpring);
+    drag.spring->SetVerticalDamper(c.verticalDamper);
+    if (c.verticalSpring < 0.0f) {
+      EXPECT_FALSE(drag.spring->Anisotropic());
+      EXPECT_EQ(drag.spring->VerticalSpring(), 300.0f);
+      EXPECT_EQ(drag.spring->VerticalDamper(), 25.0f);
+    }
+    w.StepSeconds(4.0f);
+    auto held = [&] { return box.GetTransform().TransformPoint(drag.spring->ConnectedAnchor()); };
+    EXPECT_NEAR(5.0f - held().y, c.sag, 0.03f);
+
+    const int sweep = static_cast<int>(std::lround(0.2f / kStep));
+    for (int i = 1; i <= sweep; ++i) {
+      drag.anchor->GetTransform().SetPosition({static_cast<float>(i) / sweep, 5, 0});
+      w.Step();
+    }
+    // A second after the anchor stopped the box is under it and its swing
+    // across is damped out, hanging on a soft vertical spring or not.
+    w.StepSeconds(1.0f);
+    EXPECT_LT(glm::length(glm::vec2(held().x - 1.0f, held().z)), 0.02f);
+    EXPECT_LT(std::abs(body.Velocity().x), 0.1f);
+    w.StepSeconds(4.0f);
+    EXPECT_NEAR(5.0f - held().y, c.sag, 0.03f);
+    EXPECT_NEAR(held().x, 1.0f, 0.01f);
+  }
+}
+
 TEST(FixedJoints, HoldUnderALargePullUnlessTheirBreakForceIsSmall) {
   struct Case {
     float breakForce;

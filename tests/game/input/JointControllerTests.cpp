@@ -57,13 +57,58 @@ TEST_F(JointControllerTest, GrabMakesOneNamedAnchorAndReusesIt) {
   EXPECT_EQ(Anchor(2), nullptr);
 }
 
+// Where content sets nothing, the drag keeps its own defaults: a soft spring
+// with slack, the same along world up, and drag 10 and 5 on the held body.
+TEST(JointControllerDefaults, AreTheSoftSpringAndTheRaisedDrag) {
+  const JointController controller;
+  EXPECT_EQ(controller.spring, 50.0f);
+  EXPECT_EQ(controller.damper, 5.0f);
+  EXPECT_EQ(controller.drag, 10.0f);
+  EXPECT_EQ(controller.angularDrag, 5.0f);
+  EXPECT_EQ(controller.distance, 0.2f);
+  EXPECT_LT(controller.verticalSpring, 0.0f);
+  EXPECT_LT(controller.verticalDamper, 0.0f);
+  EXPECT_FALSE(std::isfinite(controller.maxPull));
+  EXPECT_EQ(controller.height, 0.2f);
+}
+
+// The drag spring takes the controller's tunables at every grab; the
+// vertical stiffness and damping are the spring's own unless content sets them.
+TEST_F(JointControllerTest, GrabGivesTheDragSpringTheControllersTunables) {
+  struct Case {
+    float verticalSpring, verticalDamper;
+    float expectedSpring, expectedDamper;
+  };
+  for (const Case& c : {Case{-1.0f, -1.0f, 300.0f, 25.0f}, Case{50.0f, 5.0f, 50.0f, 5.0f}}) {
+    SCOPED_TRACE(c.verticalSpring);
+    Reset();
+    Boot();
+    Joints().spring = 300.0f;
+    Joints().damper = 25.0f;
+    Joints().distance = 0.03f;
+    Joints().maxPull = 80.0f;
+    Joints().verticalSpring = c.verticalSpring;
+    Joints().verticalDamper = c.verticalDamper;
+    StartStage();
+    PressHand();
+    const engine::SpringJoint& spring = *Joints().DragSpring();
+    ASSERT_EQ(spring.ConnectedBody(), &Hand());
+    EXPECT_EQ(spring.Spring(), 300.0f);
+    EXPECT_EQ(spring.Damper(), 25.0f);
+    EXPECT_EQ(spring.MaxDistance(), 0.03f);
+    EXPECT_EQ(spring.MaxForce(), 80.0f);
+    EXPECT_EQ(spring.VerticalSpring(), c.expectedSpring);
+    EXPECT_EQ(spring.VerticalDamper(), c.expectedDamper);
+  }
+}
+
 TEST_F(JointControllerTest, HeldBodyDragIsRaisedAndRestoredOnRelease) {
   const float drag = Hand().Drag();
   const float angularDrag = Hand().AngularDrag();
   StartStage();
   PressHand();
-  EXPECT_EQ(Hand().Drag(), 10.0f);
-  EXPECT_EQ(Hand().AngularDrag(), 5.0f);
+  EXPECT_EQ(Hand().Drag(), Joints().drag);
+  EXPECT_EQ(Hand().AngularDrag(), Joints().angularDrag);
   Frames(10);
   Release();
   EXPECT_EQ(Hand().Drag(), drag);
@@ -148,7 +193,7 @@ TEST_F(JointControllerTest, SpringDisconnectedByAPropKeepsTheRaisedDrag) {
   Joints().DragSpring()->SetConnectedBody(nullptr);
   Frames(5);
   Release();
-  EXPECT_EQ(Hand().Drag(), 10.0f) << "nothing is given back when the spring lost its body";
+  EXPECT_EQ(Hand().Drag(), Joints().drag) << "nothing is given back when the spring lost its body";
 }
 
 // Let go through the controller: the body is free at once and slows no more
