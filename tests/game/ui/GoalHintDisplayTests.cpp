@@ -24,7 +24,7 @@ TEST_F(GoalHintDisplayTest, ThePlayCardSaysTheLevelsGoalAndHowItIsLost) {
     const char* loseText;  // null: no losing rule, no lose line
   };
   const Case cases[] = {{"levels/pillow.json", "Put his head on the pillow", "Don't let his head touch the floor"},
-                        {"levels/futon.json", "Pull him onto the futon", nullptr}};
+                        {"levels/futon.json", "Pull all of him onto the futon", nullptr}};
   for (const Case& c : cases) {
     Boot();
     const GameManager& game = *GameManager::instance;
