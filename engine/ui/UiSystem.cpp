@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -193,13 +194,19 @@ void AddText(const TextLabel& label, const UiNode& node, float alpha, float k, U
 }
 
 
-/// FNV-1a over the bytes of the values a draw list is made from. Floats go
-/// in by their bits: any write that changes a value changes the print.
+/// FNV-1a, four bytes at a time, over the values a draw list is made from.
+/// Floats go in by their bits: any write that changes a value changes the print.
 struct Fingerprint {
   uint64_t value = 14695981039346656037ull;
   void Bytes(const void* data, size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+      uint32_t word;
+      std::memcpy(&word, p + i, 4);
+      value = (value ^ word) * 1099511628211ull;
+    }
+    for (; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
   }
   template <class T>
   void Add(const T& v) {
@@ -337,12 +344,29 @@ void UiSystem::Render() {
     if (slider->GetSceneObject().ActiveInHierarchy()) slider->UpdateFill();
   }
   if (!drawList_) return;
+  // A UI that changes every frame (an animated hint) would pay for the
+  // fingerprint on top of the fill: after a few changed frames in a row the
+  // list is refilled without looking for a while, then looked at again.
+  if (unlookedFrames_ > 0) {
+    --unlookedFrames_;
+    BuildDrawList(*drawList_);
+    listValid_ = false;
+    ++drawListBuilds_;
+    return;
+  }
   const uint64_t inputs = DrawListInputs();
-  if (listValid_ && inputs == listInputs_) return;
+  if (listValid_ && inputs == listInputs_) {
+    changedFrames_ = 0;
+    return;
+  }
   BuildDrawList(*drawList_);
   listInputs_ = inputs;
   listValid_ = true;
   ++drawListBuilds_;
+  if (++changedFrames_ >= kChangedFramesBeforeBackOff) {
+    changedFrames_ = 0;
+    unlookedFrames_ = kUnlookedFrames;
+  }
 }
 
 uint64_t UiSystem::DrawListInputs() const {

@@ -55,7 +55,8 @@ class UiSystem final : public SceneSystem {
     drawList_ = drawList;
     listValid_ = false;
   }
-  /// How many times Render has refilled its draw list (a steady UI: none).
+  /// How many times Render has refilled its draw list (a steady UI: none;
+  /// one that keeps changing: every frame, with a fingerprint only now and then).
   size_t DrawListBuilds() const { return drawListBuilds_; }
   void OnComponentAdded(Component& component) override;
   void OnComponentDestroyed(Component& component) override;
@@ -92,6 +93,11 @@ class UiSystem final : public SceneSystem {
   uint64_t listInputs_ = 0;
   bool listValid_ = false;
   size_t drawListBuilds_ = 0;
+  // Changed frames in a row; frames left to refill without a fingerprint.
+  static constexpr int kChangedFramesBeforeBackOff = 3;
+  static constexpr int kUnlookedFrames = 30;
+  int changedFrames_ = 0;
+  int unlookedFrames_ = 0;
   // Kept as components come and go, in creation order.
   std::vector<Canvas*> canvases_;
   std::vector<Slider*> sliders_;

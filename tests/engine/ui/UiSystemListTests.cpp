@@ -170,5 +170,23 @@ TEST(UiSystemLists, SteadyFramesKeepTheListAndEveryChangeRefillsIt) {
   }
 }
 
+TEST(UiSystemLists, AUiChangingEveryFrameIsDrawnAsItIsAndSettlesWhenItStops) {
+  SteadyPanel p;
+  // An animated fade, as a pulsing hint: a new alpha every frame.
+  for (int frame = 0; frame < 80; ++frame) {
+    p.group.SetAlpha(0.2f + 0.01f * static_cast<float>(frame % 50));
+    p.ui.Frame();
+    UiDrawList fresh;
+    p.ui.ui.BuildDrawList(fresh);
+    ASSERT_EQ(Describe(p.ui.list), Describe(fresh)) << "frame " << frame;
+  }
+  EXPECT_EQ(p.ui.ui.DrawListBuilds(), 80u) << "every changed frame is filled";
+  // It stops: within a short while no frame is refilled.
+  for (int frame = 0; frame < 40; ++frame) p.ui.Frame();
+  const size_t settled = p.ui.ui.DrawListBuilds();
+  for (int frame = 0; frame < 10; ++frame) p.ui.Frame();
+  EXPECT_EQ(p.ui.ui.DrawListBuilds(), settled);
+}
+
 }  // namespace
 }  // namespace engine
