@@ -9,7 +9,7 @@ const int kMaxOccluders = 16;  // RenderFrame::kMaxOccluders
 in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_shadowCoord;
+in vec3 v_shadowCoord;
 // The hemisphere ambient of the vertex normal (a smooth term, shaded per vertex).
 in vec3 v_ambient;
 
@@ -56,7 +56,8 @@ out vec4 fragColor;
 // 2 x 2 texels around it, so together they soften the edge over about four
 // texels, as nine taps did.
 float SunVisibility(vec3 n, vec3 toSun) {
-  vec3 coord = v_shadowCoord.xyz / v_shadowCoord.w;
+  // The sun's projection is orthographic: no divide by w.
+  vec3 coord = v_shadowCoord;
   if (coord.x <= 0.0 || coord.x >= 1.0 || coord.y <= 0.0 || coord.y >= 1.0 || coord.z >= 1.0) return 1.0;
   // Slope-scaled bias keeps lit faces from shadowing themselves.
   float bias = 0.0015 + 0.004 * (1.0 - clamp(dot(n, toSun), 0.0, 1.0));
@@ -79,11 +80,15 @@ float BodyOcclusion(vec3 p, vec3 n) {
     vec3 d = u_occluders[i].xyz - p;
     float r = u_occluders[i].w;
     float l2 = max(dot(d, d), 1e-6);
-    // Beyond four radii it adds nothing.
-    if (l2 > 16.0 * r * r) continue;
-    float l = sqrt(l2);
-    float facing = clamp(dot(n, d) / l, 0.0, 1.0);
-    float occlusion = facing * min(r * r / l2, 1.0) * (1.0 - smoothstep(2.0 * r, 4.0 * r, l));
+    // One inverse square root serves the distance, the facing and the solid
+    // angle. No early exit beyond four radii: the fade is 0 there, and a
+    // software rasteriser runs both sides of a branch anyway.
+    float inv = inversesqrt(l2);
+    float facing = clamp(dot(n, d) * inv, 0.0, 1.0);
+    // smoothstep(2 r, 4 r, l), written out.
+    float t = clamp(l2 * inv * (0.5 / r) - 1.0, 0.0, 1.0);
+    float fade = 1.0 - t * t * (3.0 - 2.0 * t);
+    float occlusion = facing * min(r * r * inv * inv, 1.0) * fade;
     open *= 1.0 - 0.75 * occlusion;
   }
   return open;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -108,6 +109,8 @@ class Component : public Object {
   bool started_ = false;
   bool enableNotified_ = false;  // OnEnable sent without a matching OnDisable
   bool destroyPending_ = false;
+  // Creation order in its scene (the hook lists keep it).
+  uint64_t sequence_ = 0;
   static constexpr unsigned char kUpdateHook = 1, kLateUpdateHook = 2, kGuiHook = 4;
   /// The per-frame hooks not yet found to be the do-nothing ones.
   unsigned char hooks_ = kUpdateHook | kLateUpdateHook | kGuiHook;

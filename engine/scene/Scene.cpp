@@ -50,9 +50,7 @@ void Scene::RemoveRoot(Transform* root) { std::erase(roots_, root); }
 
 void Scene::Register(Component& component) {
   components_.push_back(&component);
-  updaters_.push_back(&component);
-  lateUpdaters_.push_back(&component);
-  guiDrawers_.push_back(&component);
+  component.sequence_ = nextSequence_++;
   for (SceneSystem* system : systems_) system->OnComponentAdded(component);
   if (component.object_->destroyPending_) {
     // Added to an object already on its way out: it goes with the object.
@@ -239,9 +237,30 @@ void Scene::StartPending() {
     if (!c->IsActiveAndEnabled()) continue;
     c->started_ = true;
     pendingStart_[i] = nullptr;
+    joining_.push_back(c);
     c->Start();
   }
   std::erase(pendingStart_, nullptr);
+  JoinHooks();
+}
+
+void Scene::JoinHooks() {
+  if (joining_.empty()) return;
+  const auto before = [](const Component* a, const Component* b) { return a->sequence_ < b->sequence_; };
+  std::sort(joining_.begin(), joining_.end(), before);
+  for (auto* list : {&updaters_, &lateUpdaters_, &guiDrawers_}) {
+    // A merge from the back, in place: both runs are in creation order.
+    size_t a = list->size(), b = joining_.size();
+    list->resize(a + b);
+    for (size_t out = a + b; b > 0; --out) {
+      if (a > 0 && before(joining_[b - 1], (*list)[a - 1])) {
+        (*list)[out - 1] = (*list)[--a];
+      } else {
+        (*list)[out - 1] = joining_[--b];
+      }
+    }
+  }
+  joining_.clear();
 }
 
 void Scene::RunHook(std::vector<Component*>& list, unsigned char flag, void (Component::*hook)()) {

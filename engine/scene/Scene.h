@@ -118,6 +118,8 @@ class Scene {
   /// Calls `hook` on each started, active and enabled component of `list`,
   /// then drops those whose hook turned out to be the do-nothing one.
   void RunHook(std::vector<Component*>& list, unsigned char flag, void (Component::*hook)());
+  /// Merges `joining_` (in creation order) into the hook lists.
+  void JoinHooks();
 
   Time time_;
   Input input_;
@@ -125,11 +127,16 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Transform*> roots_;
   std::vector<Component*> components_;
-  // Those whose Update, LateUpdate, OnGui may do something (creation order).
+  // Those started whose Update, LateUpdate, OnGui may do something
+  // (creation order). A component joins when it starts: the many that wait
+  // on inactive objects (closed screens, parked prefabs) cost no frame.
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
   std::vector<Component*> guiDrawers_;
   std::vector<Component*> pendingStart_;
+  // Started in this StartPending, to join the hook lists (reused).
+  std::vector<Component*> joining_;
+  uint64_t nextSequence_ = 0;
   std::vector<SceneObject*> destroyedObjects_;
   std::vector<Component*> destroyedComponents_;
   std::vector<SceneSystem*> systems_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <type_traits>
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Scene.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiRect.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/UiLayout.h"
 
@@ -189,6 +193,77 @@ void AddText(const TextLabel& label, const UiNode& node, float alpha, float k, U
   list.items.push_back(std::move(item));
 }
 
+
+/// FNV-1a, four bytes at a time, over the values a draw list is made from.
+/// Floats go in by their bits: any write that changes a value changes the print.
+struct Fingerprint {
+  uint64_t value = 14695981039346656037ull;
+  void Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+      uint32_t word;
+      std::memcpy(&word, p + i, 4);
+      value = (value ^ word) * 1099511628211ull;
+    }
+    for (; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Add(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    Bytes(&v, sizeof v);
+  }
+  void Add(const std::string& text) {
+    Add(text.size());
+    Bytes(text.data(), text.size());
+  }
+};
+
+/// What Walk and the draw-list fill read of `object` and, as they do, of
+/// everything below it that is active and not faded to nothing.
+void PrintObject(const SceneObject& object, const Canvas& canvas, float alpha, Fingerprint& print) {
+  const bool isRoot = &object == &canvas.GetSceneObject();
+  print.Add(&object);
+  print.Add(object.ActiveSelf());
+  if (!isRoot && !object.ActiveSelf()) return;
+  const Transform& t = object.GetTransform();
+  print.Add(t.LocalRotation());
+  print.Add(t.LocalScale());
+  for (const auto& component : object.Components()) {
+    const Component* c = component.get();
+    print.Add(c);
+    print.Add(c->Enabled());
+    print.Add(c->IsDestroyed());
+    if (const auto* group = ComponentCast<const FadeGroup>(c)) {
+      print.Add(group->Alpha());
+      if (group->Enabled()) alpha *= group->Alpha();
+    } else if (const auto* rect = ComponentCast<const UiRect>(c)) {
+      print.Add(rect->anchorMin);
+      print.Add(rect->anchorMax);
+      print.Add(rect->pivot);
+      print.Add(rect->anchoredPosition);
+      print.Add(rect->sizeDelta);
+    } else if (const auto* image = ComponentCast<const Image>(c)) {
+      print.Add(image->sprite.Get());
+      print.Add(image->color);
+      print.Add(image->type);
+      print.Add(image->fillMethod);
+      print.Add(image->fillOrigin);
+      print.Add(image->FillAmount());
+    } else if (const auto* label = ComponentCast<const TextLabel>(c)) {
+      print.Add(label->text);
+      print.Add(label->fontSize);
+      print.Add(label->color);
+      print.Add(label->alignment);
+    } else if (!isRoot && ComponentCast<const Canvas>(c)) {
+      // A nested canvas is drawn as a root of its own, printed as one.
+      return;
+    }
+  }
+  if (alpha <= 0.0f) return;
+  print.Add(t.Children().size());
+  for (const Transform* child : t.Children()) PrintObject(child->GetSceneObject(), canvas, alpha, print);
+}
 }  // namespace
 
 void UiSystem::OnComponentAdded(Component& component) {
@@ -268,7 +343,56 @@ void UiSystem::Render() {
   for (Slider* slider : sliders_) {
     if (slider->GetSceneObject().ActiveInHierarchy()) slider->UpdateFill();
   }
-  if (drawList_) BuildDrawList(*drawList_);
+  if (!drawList_) return;
+  // A UI that changes every frame (an animated hint) would pay for the
+  // fingerprint on top of the fill: after a few changed frames in a row the
+  // list is refilled without looking for a while, then looked at again.
+  if (unlookedFrames_ > 0) {
+    --unlookedFrames_;
+    BuildDrawList(*drawList_);
+    listValid_ = false;
+    ++drawListBuilds_;
+    return;
+  }
+  const uint64_t inputs = DrawListInputs();
+  if (listValid_ && inputs == listInputs_) {
+    changedFrames_ = 0;
+    return;
+  }
+  BuildDrawList(*drawList_);
+  listInputs_ = inputs;
+  listValid_ = true;
+  ++drawListBuilds_;
+  if (++changedFrames_ >= kChangedFramesBeforeBackOff) {
+    changedFrames_ = 0;
+    unlookedFrames_ = kUnlookedFrames;
+  }
+}
+
+uint64_t UiSystem::DrawListInputs() const {
+  Fingerprint print;
+  print.Add(scene_.GetInput().ScreenSize());
+  const std::vector<Canvas*>& canvases = SortedCanvases();
+  print.Add(canvases.size());
+  for (const Canvas* canvas : canvases) {
+    print.Add(canvas);
+    print.Add(canvas->renderMode);
+    print.Add(canvas->sortingOrder);
+    print.Add(canvas->overScene);
+    print.Add(canvas->Size());
+    if (canvas->IsWorldSpace()) {
+      print.Add(canvas->CanvasToWorld());
+    } else {
+      print.Add(canvas->ScreenScale());
+    }
+    float alpha = 1.0f;
+    if (const Transform* parent = canvas->GetSceneObject().GetTransform().Parent()) {
+      alpha = FadeGroup::ChainAlpha(parent->GetSceneObject());
+    }
+    print.Add(alpha);
+    PrintObject(canvas->GetSceneObject(), *canvas, alpha, print);
+  }
+  return print.value;
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
 #include <vector>
@@ -31,7 +33,10 @@ struct UiDrawList;
 ///     canvases, then screen-space ones, each group by sortingOrder (ties in
 ///     scene order), each canvas in tree order (parents before children,
 ///     components in order on an object). Items whose final alpha is 0 are
-///     left out.
+///     left out. The list is refilled only when something it is made from
+///     changed since it was last filled (a fingerprint of every value the
+///     fill reads: canvases, activity, layout, fades, images, labels, the
+///     screen size); a steady UI keeps last frame's list.
 /// Screen-space items use the canvas' pixels scaled into the list's
 /// referenceSize (the first screen canvas's size; see Canvas); world-space
 /// items use their canvas' own pixels and canvasToWorld.
@@ -46,7 +51,13 @@ class UiSystem final : public SceneSystem {
   void Render() override;
   /// Where Render draws; null: layout and clicks only (headless, where
   /// nothing would show the list).
-  void SetDrawList(UiDrawList* drawList) { drawList_ = drawList; }
+  void SetDrawList(UiDrawList* drawList) {
+    drawList_ = drawList;
+    listValid_ = false;
+  }
+  /// How many times Render has refilled its draw list (a steady UI: none;
+  /// one that keeps changing: every frame, with a fingerprint only now and then).
+  size_t DrawListBuilds() const { return drawListBuilds_; }
   void OnComponentAdded(Component& component) override;
   void OnComponentDestroyed(Component& component) override;
 
@@ -70,11 +81,23 @@ class UiSystem final : public SceneSystem {
  private:
   /// The live canvases of active objects, in draw order (refilled per call).
   const std::vector<Canvas*>& SortedCanvases() const;
+  /// A fingerprint of everything BuildDrawList reads: equal fingerprints
+  /// give the same list.
+  uint64_t DrawListInputs() const;
   /// Whether `a` comes before `b` in a depth-first walk of the scene.
   bool InTreeOrder(const SceneObject& a, const SceneObject& b) const;
 
   Scene& scene_;
   UiDrawList* drawList_;
+  // What the draw list was last filled from (valid once filled).
+  uint64_t listInputs_ = 0;
+  bool listValid_ = false;
+  size_t drawListBuilds_ = 0;
+  // Changed frames in a row; frames left to refill without a fingerprint.
+  static constexpr int kChangedFramesBeforeBackOff = 3;
+  static constexpr int kUnlookedFrames = 30;
+  int changedFrames_ = 0;
+  int unlookedFrames_ = 0;
   // Kept as components come and go, in creation order.
   std::vector<Canvas*> canvases_;
   std::vector<Slider*> sliders_;

@@ -208,11 +208,30 @@ struct PairFilter final : btOverlapFilterCallback {
 /// ours and skips sleepers too), and the predicted pose of a body that is not
 /// integrated is read by nothing until it wakes, when the next step predicts
 /// it again. A crowd of sleepers then costs nothing here.
+/// When no body at all is awake, the islands and the solver are left out too:
+/// Bullet rebuilds the islands from scratch every step and solves only awake
+/// ones, so with none awake the step would change nothing there (static
+/// solids never wake a sleeper; a moved kinematic body or a touched sleeper
+/// is woken before the step, and then the whole step runs).
 class SleepAwareWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+  /// Whether the last step found a body awake (and so built and solved islands).
+  bool SolvedLastStep() const { return anyAwake_; }
+
  protected:
+  void calculateSimulationIslands() override {
+    anyAwake_ = false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size() && !anyAwake_; i++) {
+      anyAwake_ = m_nonStaticRigidBodies[i]->isActive();
+    }
+    if (anyAwake_) btDiscreteDynamicsWorld::calculateSimulationIslands();
+  }
+  void solveConstraints(btContactSolverInfo& solverInfo) override {
+    if (anyAwake_) btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+  }
+
   void predictUnconstraintMotion(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -221,6 +240,9 @@ class SleepAwareWorld final : public btDiscreteDynamicsWorld {
       body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
+
+ private:
+  bool anyAwake_ = true;
 };
 
 struct WorldImpl {

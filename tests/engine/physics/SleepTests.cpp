@@ -6,6 +6,7 @@
 
 #include "TestWorld.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/detail/WorldImpl.h"
 
 namespace physics_test {
 namespace {
@@ -32,6 +33,36 @@ TEST(Sleeping, ABodyAsleepOnTheFloorIsWokenByOneThatHitsIt) {
   EXPECT_TRUE(woke);
   EXPECT_GT(resting.GetTransform().Position().x, startX + 0.1f) << "the hit box was pushed";
   EXPECT_NEAR(resting.GetTransform().Position().y, 0.5f, 0.05f) << "and still stands on the floor";
+}
+
+TEST(Sleeping, AWorldAllAsleepSolvesNothingUntilABodyIsWoken) {
+  TestWorld w;
+  w.CreateFloor();
+  SceneObject& bottom = w.AddBox("Bottom", {0, 0.5f, 0});
+  SceneObject& top = w.AddBox("Top", {0, 1.5f, 0});
+  // A trigger around the stack: a static collider Bullet keeps awake.
+  w.AddStaticBox("Zone", {0, 1, 0}, {3, 3, 3}, true);
+  const auto& world = w.physics.Impl().world;
+  w.StepSeconds(4.0f);
+  ASSERT_TRUE(bottom.GetComponent<RigidBody>()->IsSleeping());
+  ASSERT_TRUE(top.GetComponent<RigidBody>()->IsSleeping());
+  w.Step();
+  EXPECT_FALSE(world.SolvedLastStep()) << "nothing awake: no islands, no solve";
+  const glm::vec3 at = top.GetTransform().Position();
+  w.StepSeconds(1.0f);
+  EXPECT_FALSE(world.SolvedLastStep());
+  EXPECT_EQ(top.GetTransform().Position(), at) << "the stack stays exactly where it slept";
+  EXPECT_TRUE(top.GetComponent<RigidBody>()->IsSleeping());
+
+  // A push on the top box: the step solves again, the box slides off the
+  // one below (which it wakes) and lands on the floor.
+  top.GetComponent<RigidBody>()->AddForce({300, 0, 0}, ForceMode::Impulse);
+  w.Step();
+  EXPECT_TRUE(world.SolvedLastStep());
+  w.StepSeconds(2.0f);
+  EXPECT_GT(top.GetTransform().Position().x, at.x + 0.5f);
+  EXPECT_LT(top.GetTransform().Position().y, 1.0f) << "fell to the floor";
+  EXPECT_NEAR(bottom.GetTransform().Position().y, 0.5f, 0.05f);
 }
 
 TEST(Sleeping, AStaticColliderMovedByGameCodeIsMetWhereItNowIs) {

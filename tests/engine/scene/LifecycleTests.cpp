@@ -75,6 +75,29 @@ TEST_F(Lifecycle, InactiveObjectWaitsForActivation) {
   EXPECT_EQ(Take(), (Strings{"A.Start", "A.Update", "A.LateUpdate", "A.OnGui"}));
 }
 
+TEST_F(Lifecycle, ComponentsStartedLateRunInCreationOrder) {
+  SceneObject& a = scene.CreateObject("A");
+  a.SetActive(false);
+  a.AddComponent<Recorder>();
+  scene.CreateObject("B").AddComponent<Recorder>();
+  SceneObject& c = scene.CreateObject("C");
+  c.SetActive(false);
+  c.AddComponent<Recorder>();
+  scene.CreateObject("D").AddComponent<Recorder>();
+  Frame();
+  Take();
+  // Started two frames apart and after B and D, A and C still take their
+  // places in creation order.
+  c.SetActive(true);
+  Frame();
+  a.SetActive(true);
+  Frame();
+  Take();
+  Frame();
+  EXPECT_EQ(Take(), (Strings{"A.Update", "B.Update", "C.Update", "D.Update", "A.LateUpdate", "B.LateUpdate",
+                             "C.LateUpdate", "D.LateUpdate", "A.OnGui", "B.OnGui", "C.OnGui", "D.OnGui"}));
+}
+
 TEST_F(Lifecycle, DisabledBehaviourIsAwokenButNotStartedOrUpdated) {
   SceneObject& a = scene.CreateObject("A");
   a.SetActive(false);
