@@ -294,9 +294,11 @@ def handcuff_level():
         mesh("Bow", "Cylinder", YELLOW, (0, 0.02, 0.05), (0.07, 0.015, 0.07)),
         mesh("Shaft", "Box", YELLOW, (0, 0.02, -0.03), (0.02, 0.015, 0.12)),
         mesh("Bit", "Box", YELLOW, (0.02, 0.02, -0.08), (0.03, 0.015, 0.02))], look_scale=2.0)
-    # Around the left hand, chained to the bed post beside it.
+    # Around the left hand, chained to the bed post beside it. Its trigger
+    # covers the ring and the wrist in it with a fair margin and no higher:
+    # the carried key's reach brings what is drawn over it down to the floor.
     cuff = {"name": "Handcuff", "layer": IGNORE_RAYCAST, "position": [0.235, 0.05, -0.86],
-            "components": [trigger_box((0.32, 0.6, 0.32), (0, 0.2, 0)),
+            "components": [trigger_box((0.24, 0.24, 0.26), (0, 0.1, 0.04)),
                            {"type": "Handcuff", "joint": ref("Chain"), "hand": ref(L_HAND, "RigidBody")}],
             "children": [mesh("Ring", "Cylinder", [0.45, 0.47, 0.52, 1], (0, 0.06, 0.06), (0.16, 0.04, 0.16)),
                          mesh("Hole", "Cylinder", [0.82, 0.9, 0.98, 1], (0, 0.065, 0.06), (0.1, 0.04, 0.1))]}

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <string_view>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/content/FieldVisitor.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
@@ -79,6 +82,20 @@ void PickUpColumn::GrowToLiftedHands(engine::BoxCollider& box, const engine::Tra
   box.SetSize(hi - lo);
 }
 
+void PickUpColumn::AimAlongRay(const engine::Camera& camera, glm::vec3 point, float width, float length,
+                               glm::vec3& centre, glm::quat& rotation) {
+  const engine::Ray ray = camera.ScreenPointToRay(glm::vec2(camera.WorldToScreenPoint(point)));
+  const glm::vec3 along = ray.direction;
+  // Upright with the camera: the box's width lies level across the screen.
+  glm::vec3 across = glm::cross(glm::vec3(0.0f, 1.0f, 0.0f), along);
+  if (glm::length(across) < 1e-4f) across = camera.GetTransform().Right();
+  across = glm::normalize(across);
+  const glm::vec3 up = glm::cross(along, across);
+  rotation = glm::quat_cast(glm::mat3(across, up, along));
+  // From half the item's width in front of it (the item itself) to `length` behind it.
+  centre = point + along * ((length - width * 0.5f) * 0.5f);
+}
+
 void PickUpColumn::Start() {
   engine::BoxCollider* box = nullptr;
   for (engine::BoxCollider* c : GetSceneObject().GetComponents<engine::BoxCollider>()) {
@@ -90,9 +107,115 @@ void PickUpColumn::Start() {
   engine::Camera* camera = engine::Camera::Main(GetScene());
   const JointController* controller = GetScene().FindObjectOfType<JointController>();
   if (!box || !camera || !controller) return;
+  box_ = box;
+  camera_ = camera;
+  hands_ = HandsOf(GetSceneObject());
+  const engine::Transform& t = GetTransform();
+  const glm::vec3 rest = t.Position();
+  // As wide as the item's trigger lies on the floor, before it grows.
+  const glm::vec3 scale = glm::abs(t.LossyScale());
+  width_ = std::max(box->Size().x * scale.x, box->Size().z * scale.z);
+  // As far down the finger's ray as the lifted hand is above where the item lay.
+  for (const engine::Transform* hand : hands_) {
+    const glm::vec3 lifted = LiftedHandOver(*camera, rest, hand->Position().y, controller->height);
+    length_ = std::max(length_, glm::distance(lifted, rest) * (1.0f + kReachSpare));
+  }
   // Where the item is drawn: its origin (its trigger is often built taller).
-  GrowToLiftedHands(*box, GetTransform(), {GetTransform().Position()}, HandsOf(GetSceneObject()), *camera,
-                    controller->height);
+  GrowToLiftedHands(*box, t, {rest}, hands_, *camera, controller->height);
+
+  engine::SceneObject& reach = GetScene().CreateObject("Held Reach", &GetTransform());
+  reach.SetLayer(engine::kIgnoreRaycastLayer);
+  reach.SetActive(false);
+  reach_ = &reach.AddComponent<engine::BoxCollider>();
+  reach_->SetTrigger(true);
+  reach_->SetSize(glm::vec3(width_, width_, length_ + width_ * 0.5f));
+  HeldReach& forward = reach.AddComponent<HeldReach>();
+  forward.own_ = box;
+  for (engine::Component* c : GetSceneObject().GetComponents<engine::Component>()) {
+    if (c != this) forward.item_.push_back(c);
+  }
 }
+
+void PickUpColumn::TakeHeld() {
+  held_ = true;
+  // Turning with the hand, the grown box would reach far from the drawing.
+  box_->SetEnabled(false);
+  engine::Transform& reach = reach_->GetTransform();
+  // World units whatever the item's own scale in the hand.
+  reach.SetLocalScale(1.0f / glm::max(glm::abs(GetTransform().LossyScale()), glm::vec3(1e-4f)));
+  AimReach();
+  reach_->GetSceneObject().SetActive(true);
+}
+
+void PickUpColumn::AimReach() {
+  const engine::Camera* camera = camera_.Get();
+  if (!camera) return;
+  glm::vec3 centre;
+  glm::quat rotation;
+  AimAlongRay(*camera, GetTransform().Position(), width_, length_, centre, rotation);
+  reach_->GetTransform().SetPositionAndRotation(centre, rotation);
+}
+
+void PickUpColumn::OnTriggerEnter(engine::Collider&) {
+  // The item's own component took it in this same event: the reach takes
+  // over before the next step can meet anything with the grown box.
+  if (!held_ && reach_ && std::find(hands_.begin(), hands_.end(), GetTransform().Parent()) != hands_.end()) {
+    TakeHeld();
+  }
+}
+
+void PickUpColumn::LateUpdate() {
+  if (!reach_) return;
+  if (!held_) {
+    if (std::find(hands_.begin(), hands_.end(), GetTransform().Parent()) == hands_.end()) return;
+    TakeHeld();
+  }
+  AimReach();
+}
+
+namespace {
+
+/// What the engine tells the other side when a trigger meets it: the
+/// components on its collider's object and on its body's object.
+void TellOtherSide(engine::Collider& other, engine::Collider& item, bool enter) {
+  engine::SceneObject* objects[2] = {&other.GetSceneObject(), nullptr};
+  if (const engine::RigidBody* body = other.AttachedRigidBody()) objects[1] = &body->GetSceneObject();
+  if (objects[1] == objects[0]) objects[1] = nullptr;
+  for (engine::SceneObject* o : objects) {
+    if (!o || o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+    // By index: a callback may add components.
+    const auto& components = o->Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+      engine::Component* c = components[i].get();
+      if (c->IsDestroyed()) continue;
+      if (enter) {
+        c->OnTriggerEnter(item);
+      } else {
+        c->OnTriggerExit(item);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void HeldReach::Pass(engine::Collider& other, bool enter) {
+  for (engine::Component* c : item_) {
+    if (c->IsDestroyed()) continue;
+    if (enter) {
+      c->OnTriggerEnter(other);
+    } else {
+      c->OnTriggerExit(other);
+    }
+  }
+  // And the other side meets the item's own trigger, as it would have: a
+  // receiver or a target that knows the item by its collider (the jail
+  // counting hammer blows, the doll feeling the knife) sees it arrive.
+  if (own_ && !own_->IsDestroyed() && !other.IsDestroyed()) TellOtherSide(other, *own_, enter);
+}
+
+void HeldReach::OnTriggerEnter(engine::Collider& other) { Pass(other, true); }
+
+void HeldReach::OnTriggerExit(engine::Collider& other) { Pass(other, false); }
 
 }  // namespace game

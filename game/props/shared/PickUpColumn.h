@@ -3,12 +3,16 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class BoxCollider;
 class Camera;
+class Collider;
+class Component;
 class SceneObject;
 class Transform;
 }  // namespace engine
@@ -25,6 +29,17 @@ namespace game {
 /// that anchor where the held hand hangs: a hand drawn over the item touches
 /// it. Put it beside the item's own component, on the object
 /// with the trigger.
+///
+/// Once a hand has taken the item, that column would turn with the hand and
+/// stick out far from what is drawn. From then on the item meets things
+/// through its held reach instead: a box in world space from the item down
+/// the camera's ray through it, past the floor it lay on, as wide as its
+/// trigger lay (the drawing and its margin), re-aimed every frame and kept
+/// upright with the camera. What the player sees the carried item cover
+/// counts, wherever the drag spring lets the hand hang, and nothing drawn
+/// away from it. The grown box is switched off; the reach passes what enters
+/// and leaves it to the item's own components, and tells what it met that the
+/// item's own trigger came, as that trigger would have.
 class PickUpColumn : public engine::Behaviour {
   RAGNAP_COMPONENT(PickUpColumn)
 
@@ -38,7 +53,19 @@ class PickUpColumn : public engine::Behaviour {
   /// the item (which would pick it up before anyone plays).
   static constexpr float kHang = 0.45f;
 
+  /// How far past the floor height the reach goes, as a share of the way
+  /// down from the lifted hand: the hand may ride a little higher than the
+  /// lift, and under the floor nothing is drawn to meet.
+  static constexpr float kReachSpare = 0.25f;
+
   void Start() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void LateUpdate() override;
+
+  /// Held in one of its hands: the reach, not the grown box, is what meets.
+  bool Held() const { return held_; }
+  /// The held reach's box (null before Start, or with no camera or drag).
+  const engine::BoxCollider* Reach() const { return reach_; }
 
   /// The hands that pick `item` up: the hand bones its components name
   /// (`hand`, `lHand`, `rHand`), or else every bone named "Hand" in its level
@@ -55,6 +82,45 @@ class PickUpColumn : public engine::Behaviour {
                                 const std::vector<glm::vec3>& drawnAt,
                                 const std::vector<const engine::Transform*>& hands, const engine::Camera& camera,
                                 float lift);
+  /// The world pose and size of a box that covers, for an item drawn at
+  /// `point` and `width` wide, the way down the finger's ray from just in
+  /// front of it to `length` past it, upright with the camera.
+  static void AimAlongRay(const engine::Camera& camera, glm::vec3 point, float width, float length,
+                          glm::vec3& centre, glm::quat& rotation);
+
+ private:
+  void TakeHeld();
+  void AimReach();
+
+  engine::BoxCollider* box_ = nullptr;
+  engine::BoxCollider* reach_ = nullptr;
+  engine::Ref<engine::Camera> camera_;
+  /// Compared only, never followed: which parents are this item's hands.
+  std::vector<const engine::Transform*> hands_;
+  float width_ = 0.0f;
+  float length_ = 0.0f;
+  bool held_ = false;
+};
+
+/// The held reach's own component: passes what enters and leaves its box to
+/// the held item's components, as their own trigger would, and tells what
+/// it met that the item's own trigger came.
+class HeldReach : public engine::Behaviour {
+  RAGNAP_COMPONENT(HeldReach)
+
+ public:
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+
+ private:
+  friend class PickUpColumn;
+  void Pass(engine::Collider& other, bool enter);
+
+  /// The item's own trigger (switched off while held): what the other side is told met it.
+  engine::Collider* own_ = nullptr;
+  /// The item's components, taken once: things enter while the hand is
+  /// being dragged, when a frame must not allocate.
+  std::vector<engine::Component*> item_;
 };
 
 }  // namespace game

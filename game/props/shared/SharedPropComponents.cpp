@@ -15,6 +15,7 @@ void RegisterSharedPropComponents() {
   auto& registry = engine::TypeRegistry::Global();
   registry.Register<BoneMarker>();
   registry.Register<GoalMetSign>();
+  registry.Register<HeldReach>();
   registry.Register<PickUpColumn>();
   registry.Register<PlayArea>();
   registry.Register<TouchColumn>();
