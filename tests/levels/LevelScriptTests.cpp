@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Found, PlayTestScripts,
                                            "hand_over_plug", "elevator_out_sign", "header_number_under_the_card",
                                            "drag_while_the_card_fades", "hand_on_clock", "hand_on_lamp",
                                            "hand_over_doll_knife", "laundry_hand_over_clothes", "apple_stays_in_the_tree",
-                                           "hand_over_phone"));
+                                           "hand_over_phone", "pillow_head_swiped_fast"));
 
 /// The main scene's shop screen: the HUD's shop button shows it; its close
 /// button and a tap beside its card hide it, and that tap neither starts the
