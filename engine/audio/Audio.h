@@ -40,6 +40,10 @@ class Audio {
 
   /// One play of `name` at `volume` (0..1), unless silenced.
   void Play(std::string_view name, float volume = 1.0f);
+  /// Finds (and with a device loads) `name` now, unheard, so that its first
+  /// play later (a thump in the middle of a drag) takes nothing from the heap.
+  /// False, said once, when the content has no such sound.
+  bool Preload(std::string_view name) { return Ready(name); }
   /// Starts `name` playing over and over until StopLoop; silent while the
   /// switches are off, heard again when they come back on. Returns its id (> 0).
   int StartLoop(std::string_view name, float volume = 1.0f);

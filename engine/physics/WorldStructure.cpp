@@ -18,6 +18,10 @@ constexpr float kPlaneHalfThickness = 0.05f;
 // Bullet's default convex margin, reduced for small shapes so they keep their size.
 constexpr float kDefaultMargin = 0.04f;
 constexpr float kSmallest = 1e-4f;
+/// How far a body's child collider may seem to move (m; 1 - |cos| of half the
+/// turn) before it counts as moved: above float rounding of a world round trip.
+constexpr float kPoseNoiseDistance = 1e-5f;
+constexpr float kPoseNoiseTurn = 1e-6f;
 
 bool SameShape(const Collider::Shape& a, const Collider::Shape& b) {
   return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height &&
@@ -217,6 +221,13 @@ void WorldImpl::CheckColliders() {
       continue;
     }
     if (m.position == b.position && m.rotation == b.rotation) continue;
+    // A body's child pose is measured back from world transforms that the step
+    // itself moved: rounding noise, not a move, and rebuilding the compound for
+    // it would wake the body every step so it never sleeps.
+    if (c.owner && glm::distance(m.position, b.position) < kPoseNoiseDistance &&
+        1.0f - std::abs(glm::dot(m.rotation, b.rotation)) < kPoseNoiseTurn) {
+      continue;
+    }
     // Moved by game code: a static collider goes there, a body's solid child
     // means a new compound, a body's trigger follows in PushTransforms.
     const btTransform oldLocal = c.local;

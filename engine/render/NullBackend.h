@@ -10,7 +10,12 @@ namespace engine {
 class NullBackend final : public RenderBackend {
  public:
   bool DrawsPixels() const override { return false; }
-  void DrawScene(const RenderFrame& frame) override { lastFrame_ = frame; }
+  void DrawScene(const RenderFrame& frame) override {
+    // As much room as the renderer made for effects, so the copy of the frame
+    // a puff first appears in does not take from the heap either.
+    lastFrame_.effectTriangles.reserve(frame.effectTriangles.capacity());
+    lastFrame_ = frame;
+  }
   void DrawUi(const UiDrawList& list, const glm::mat4& viewProjection, glm::ivec2 viewportSize) override;
   void DrawGuiTextures(const std::vector<GuiTextureDraw>& draws, glm::ivec2 viewportSize) override;
   void Blit(const Texture*, const RenderTexture*, RenderTexture&, const Material*) override { ++blits_; }

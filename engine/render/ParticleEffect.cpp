@@ -23,6 +23,9 @@ void ParticleEffect::Reflect(FieldVisitor& visitor) {
 }
 
 void ParticleEffect::Awake() {
+  // Room for one burst now: a burst first played mid-game (a landing puff)
+  // then costs no allocation in the frame it starts.
+  particles_.reserve(static_cast<size_t>(std::max(count, 0)));
   if (playOnAwake) Play();
 }
 

@@ -173,6 +173,17 @@ void Renderer::Collect(Camera* camera) {
     f.meshes.push_back(draw);
     AddOccluder(draw, f);
   }
+  // Room for every effect's full burst, playing or not, so the frame a puff
+  // first starts (dust where a dragged bone lands) takes nothing from the heap.
+  size_t effectRoom = f.effectTriangles.size();
+  for (const EffectSource& source : effects_) {
+    if (source.Get()->IsDestroyed()) continue;
+    const size_t quads = source.line ? source.line->positions.size()
+                                     : std::max(source.particles->Particles().capacity(),
+                                                static_cast<size_t>(std::max(source.particles->count, 0)));
+    effectRoom += 6 * quads;
+  }
+  f.effectTriangles.reserve(effectRoom);
   for (const EffectSource& source : effects_) {
     const Component* c = source.Get();
     if (c->IsDestroyed() || !c->IsActiveAndEnabled()) continue;

@@ -22,6 +22,10 @@
 namespace engine {
 
 UiSystem::UiSystem(Scene& scene, UiDrawList* drawList) : scene_(scene), drawList_(drawList) {
+  // Ancestor paths for ordering canvases: room for any ordinary depth, so a
+  // card first shown mid-game costs no allocation in that frame.
+  chainA_.reserve(32);
+  chainB_.reserve(32);
   scene_.AddSystem(*this);
 }
 
@@ -310,6 +314,9 @@ bool UiSystem::InTreeOrder(const SceneObject& a, const SceneObject& b) const {
 
 const std::vector<Canvas*>& UiSystem::SortedCanvases() const {
   sorted_.clear();
+  // Room for every canvas, shown or not: the frame a hidden card first shows
+  // takes nothing from the heap.
+  sorted_.reserve(canvases_.size());
   for (Canvas* canvas : canvases_) {
     if (canvas->Enabled() && !canvas->IsDestroyed() && canvas->GetSceneObject().ActiveInHierarchy()) {
       sorted_.push_back(canvas);

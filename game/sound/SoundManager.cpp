@@ -38,6 +38,8 @@ void SoundManager::Update() {
   if (!level || level == lastLevel_.Get()) return;
   lastLevel_ = level;
   GiveBonesTheirThump(*level);
+  // Found before the first bone lands, not in the frame it does.
+  engine::Audio::Current().Preload(GameSounds::kThump);
 }
 
 void SoundManager::GiveBonesTheirThump(engine::SceneObject& object) {

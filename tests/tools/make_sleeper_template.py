@@ -76,6 +76,18 @@ def group(name, position, children, active=True):
     return node
 
 
+def pompom():
+    """The nightcap's tip stands out past the head's sphere: a collider of its own
+    (part of the head's body) keeps it from sinking into the floor when he lies on his crown.
+
+    Much smaller than drawn (9 mm against 3 cm): lying on his back the pompom's centre is
+    just that high, so the head still rests on its own sphere and not on the pompom.
+    """
+    node = mesh("Sphere", (0.06, 0.06, 0.06), WHITE, (0, 0.17, -0.1), name="Pompom")
+    node["components"].append(sphere(0.15))  # at the node's scale: 0.15 * 0.06 = 9 mm
+    return node
+
+
 # The face (SleeperFace switches it): asleep, two closed lids and a small
 # round mouth; woken ("Woke up!"), white eyes with pupils that open from a
 # slit, and a frown, as on the bubble's sad face. Head-local: +Y toward the
@@ -116,7 +128,7 @@ BONES = [
      [mesh("Sphere", (0.22, 0.22, 0.22), SKIN),
       mesh("Sphere", (0.23, 0.20, 0.21), HAIR, (0, 0.03, -0.02), name="Hair"),
       mesh("Capsule", (0.18, 0.08, 0.18), CAP, (0, 0.1, -0.03), (-25, 0, 0), name="Nightcap"),
-      mesh("Sphere", (0.06, 0.06, 0.06), WHITE, (0, 0.17, -0.1), name="Pompom"),
+      pompom(),
       FACE_CLOSED_EYES, FACE_OPEN_EYES,
       mesh("Sphere", (0.03, 0.02, 0.02), [0.75, 0.35, 0.35, 1], (0, -0.045, 0.1), name="Mouth"),
       FACE_FROWN]),

@@ -44,6 +44,21 @@ std::vector<std::string> WarningsDuring(const std::function<void()>& run) {
   return lines;
 }
 
+TEST(Audio, APreloadedSoundIsNotHeardAndAMissingOneIsSaidOnce) {
+  Recorded r;
+  std::vector<std::string> warnings = WarningsDuring([&] {
+    EXPECT_TRUE(r.audio.Preload("thump"));
+    EXPECT_FALSE(r.audio.Preload("no_such_sound"));
+    EXPECT_FALSE(r.audio.Preload("no_such_sound"));
+  });
+  EXPECT_TRUE(r.heard.empty()) << "a preload plays nothing";
+  EXPECT_EQ(r.audio.PlayedCount(), 0);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("no_such_sound"), std::string::npos) << warnings[0];
+  r.audio.Play("thump");
+  EXPECT_EQ(r.Names(), std::vector<std::string>{"thump"});
+}
+
 TEST(Audio, WithoutADeviceRecordsWhatWouldBeHeardAndNeverFails) {
   Recorded r;
   EXPECT_FALSE(r.audio.HasDevice());

@@ -135,3 +135,27 @@ TEST(Sleeping, ChangesToASleepingBodyAndWhatIsAboveItStillArrive) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A body whose shape has a solid collider on a child (a head and the knot on
+// its cap): the child's pose, measured back from world transforms as the body
+// moves, carries rounding noise, and that noise alone must not rebuild the
+// shape and so wake the body every step.
+TEST(Sleeping, ABodyWithAChildColliderComesToRestOnTheFloor) {
+  TestWorld w;
+  w.CreateFloor();
+  SceneObject& head = w.AddSphere("Head", {0.3f, 0.6f, -0.2f}, 0.11f, 0.4f);
+  head.GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(30, 40, 10))));
+  SceneObject& knot = w.scene.CreateObject("Knot", &head.GetTransform());
+  knot.GetTransform().SetLocalPosition({0, 0.17f, -0.1f});
+  knot.GetTransform().SetLocalScale(glm::vec3(0.06f));
+  knot.AddComponent<SphereCollider>().SetRadius(0.5f);
+  w.StepSeconds(6.0f);
+  EXPECT_TRUE(head.GetComponent<RigidBody>()->IsSleeping());
+  EXPECT_GT(knot.GetTransform().Position().y, 0.02f) << "the knot rests on the floor, not in it";
+}
+
+}  // namespace
+}  // namespace physics_test

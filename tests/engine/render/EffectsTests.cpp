@@ -89,6 +89,24 @@ TEST(ParticleEffect, BurstEndsAfterItsLifetimeUnlessLooping) {
   EXPECT_TRUE(once.IsPlaying());
 }
 
+// A burst first played mid-game (dust where a dragged bone lands) must not
+// grow its particle store then: room for its count is made when it wakes.
+TEST(ParticleEffect, AnEffectNotPlayedOnAwakeHasRoomForItsBurst) {
+  RenderTestScene world;
+  engine::SceneObject& object = world.scene.CreateObject("Dust");
+  object.SetActive(false);
+  ParticleEffect& effect = object.AddComponent<ParticleEffect>();
+  effect.count = 20;
+  effect.playOnAwake = false;
+  object.SetActive(true);
+  EXPECT_FALSE(effect.IsPlaying());
+  EXPECT_GE(effect.Particles().capacity(), 20u);
+  const ParticleEffect::Particle* store = effect.Particles().data();
+  effect.Play();
+  EXPECT_EQ(effect.Particles().size(), 20u);
+  EXPECT_EQ(effect.Particles().data(), store) << "the burst went where room was made";
+}
+
 TEST(RenderComponents, KnownToContentByName) {
   engine::RegisterRenderComponents();
   for (const char* name : {"Camera", "Light", "MeshRenderer", "LineRenderer", "ParticleEffect"}) {
