@@ -55,20 +55,43 @@ long CountOver(F&& frame, int frames = kFrames) {
   return made;
 }
 
+/// Objects in the level now: a prop whose rules copy things (a poured
+/// glass's drops) makes more.
+size_t ObjectsInLevel(LevelDriver& driver) {
+  size_t n = 0;
+  if (engine::SceneObject* level = driver.Level()) {
+    level->VisitSubtree(true, [&](const engine::SceneObject&) {
+      ++n;
+      return true;
+    });
+  }
+  return n;
+}
+
 /// Allocations over `kFrames` steady-state frames of `frame`. A level
 /// decided inside the window (a countdown running out while the hand rests)
 /// is an event that happens once, not a steady-state frame: the window is
 /// then counted again once the outcome's panel has faded in, and the test
-/// says so. The frames after the outcome must allocate nothing either.
+/// says so. The frames after the outcome must allocate nothing either. So
+/// is a prop that makes objects by its own rules each time the dragged hand
+/// passes (the glass pours on every pass over his head): the window is then
+/// counted again with the finger held still, which must allocate nothing.
 template <class F>
 long CountSteady(LevelDriver& driver, const char* phase, F&& frame) {
   const bool undecided = driver.Controller()->ready;
+  size_t objects = ObjectsInLevel(driver);
   long made = CountOver(frame);
   if (undecided && !driver.Controller()->ready) {
     std::printf("[ note     ] %s: the level was decided while %s; counted again after its panel came up\n",
                 driver.Level() ? driver.Level()->Name().c_str() : "the level", phase);
     driver.Frames(120);
+    objects = ObjectsInLevel(driver);
     made = CountOver(frame);
+  }
+  if (made > 0 && ObjectsInLevel(driver) > objects) {
+    std::printf("[ note     ] %s: its props made %zu objects while %s; counted again with the finger held still\n",
+                driver.Level() ? driver.Level()->Name().c_str() : "the level", ObjectsInLevel(driver) - objects, phase);
+    made = CountOver([&] { driver.DragFrame(0.0f); });
   }
   return made;
 }
