@@ -23,23 +23,65 @@ json ReadJsonFile(const std::filesystem::path& path) {
   return json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
 }
 
-/// The first component of `type` in `node`'s tree, with the path of its object.
-json* FindComponent(json& node, const std::string& type, const std::string& parent, std::string& path) {
+/// The object holding the first component of `type` in `node`'s tree, with
+/// its path.
+json* FindObjectWith(json& node, const std::string& type, const std::string& parent, std::string& path) {
   const std::string here = (parent.empty() ? "" : parent + "/") + node.value("name", std::string("Object"));
   if (node.contains("components")) {
-    for (json& component : node["components"]) {
+    for (const json& component : node["components"]) {
       if (component.value("type", "") == type) {
         path = here;
-        return &component;
+        return &node;
       }
     }
   }
   if (node.contains("children")) {
     for (json& child : node["children"]) {
-      if (json* found = FindComponent(child, type, here, path)) return found;
+      if (json* found = FindObjectWith(child, type, here, path)) return found;
     }
   }
   return nullptr;
+}
+
+/// The first component of `type` in `node`'s tree, with the path of its object.
+json* FindComponent(json& node, const std::string& type, const std::string& parent, std::string& path) {
+  json* object = FindObjectWith(node, type, parent, path);
+  if (!object) return nullptr;
+  for (json& component : (*object)["components"]) {
+    if (component.value("type", "") == type) return &component;
+  }
+  return nullptr;
+}
+
+/// The check fails naming `message`, and the game, played by the level's own
+/// `script` to where the prop would use what is missing, refuses the level
+/// with the same words and runs nothing of it.
+void ExpectCheckedAndRefused(const std::filesystem::path& content, const std::string& file,
+                             const std::string& message, const char* scriptName) {
+  std::ostringstream out;
+  EXPECT_EQ(CheckContent(content, out), 1) << out.str();
+  EXPECT_NE(out.str().find(message), std::string::npos) << out.str();
+
+  engine::LogCapture log;
+  engine::Log::SetConsole(false);
+  Script script;
+  std::string error;
+  ASSERT_TRUE(Script::Parse(ReadJsonFile(std::string(RAGNAP_SOURCE_DIR) + "/tests/levels/" + scriptName + ".json"),
+                            script, error))
+      << error;
+  std::vector<json> trace;
+  RunnerOptions options;
+  options.contentDir = content;
+  options.captured = &trace;
+  HeadlessRunner::Run(script, options, error);  // its steps on the level's objects cannot be done
+  engine::Log::SetConsole(true);
+  EXPECT_TRUE(log.Contains(message)) << "the refusal names file, object and what is missing";
+  int refusals = 0;
+  for (const std::string& line : log.Lines()) refusals += line.find("(" + file + ") is not played") != std::string::npos;
+  EXPECT_GE(refusals, 1);
+  for (const json& line : trace) {
+    EXPECT_NE(line.value("kind", ""), "outcome") << "nothing of the refused level ran: " << line.dump();
+  }
 }
 
 /// A prop field the game uses without looking, left out of the shipped level
@@ -89,31 +131,7 @@ TEST_P(RequiredFields, ALevelWithoutOneFailsTheCheckAndIsRefusedAtLoadWithoutACr
   const std::string message = file + ": " + path + ": " + c.type + "." + field + ": a required reference (" + c.kind +
                               ") that is not set; the game cannot play this without it";
 
-  std::ostringstream out;
-  EXPECT_EQ(CheckContent(content.Path(), out), 1) << out.str();
-  EXPECT_NE(out.str().find(message), std::string::npos) << out.str();
-
-  // The level's own script, played to where the prop would use the field.
-  engine::LogCapture log;
-  engine::Log::SetConsole(false);
-  Script script;
-  std::string error;
-  ASSERT_TRUE(Script::Parse(ReadJsonFile(std::string(RAGNAP_SOURCE_DIR) + "/tests/levels/" + c.script + ".json"),
-                            script, error))
-      << error;
-  std::vector<json> trace;
-  RunnerOptions options;
-  options.contentDir = content.Path();
-  options.captured = &trace;
-  HeadlessRunner::Run(script, options, error);  // its steps on the level's objects cannot be done
-  engine::Log::SetConsole(true);
-  EXPECT_TRUE(log.Contains(message)) << "the refusal names file, object and field";
-  int refusals = 0;
-  for (const std::string& line : log.Lines()) refusals += line.find("(" + file + ") is not played") != std::string::npos;
-  EXPECT_GE(refusals, 1);
-  for (const json& line : trace) {
-    EXPECT_NE(line.value("kind", ""), "outcome") << "nothing of the refused level ran: " << line.dump();
-  }
+  ExpectCheckedAndRefused(content.Path(), file, message, c.script);
 }
 
 INSTANTIATE_TEST_SUITE_P(Props, RequiredFields, ::testing::ValuesIn(kRequiredCases),
@@ -157,22 +175,6 @@ const NeedCase kNeedCases[] = {
     {"AnimalFace", "dog", "Animal", "dog_win", "needs an Emoji on its target on \"Dog\"", AimAtTheDog},
 };
 
-/// The object holding the first component of `type` in `node`'s tree.
-json* FindObjectWith(json& node, const std::string& type, const std::string& parent, std::string& path) {
-  const std::string here = (parent.empty() ? "" : parent + "/") + node.value("name", std::string("Object"));
-  for (json& component : node.value("components", json::array())) {
-    if (component.value("type", "") == type) {
-      path = here;
-      return &node;
-    }
-  }
-  if (node.contains("children")) {
-    for (json& child : node["children"]) {
-      if (json* found = FindObjectWith(child, type, here, path)) return found;
-    }
-  }
-  return nullptr;
-}
 
 class UnmetNeeds : public ::testing::TestWithParam<NeedCase> {};
 
@@ -191,27 +193,7 @@ TEST_P(UnmetNeeds, ALevelLackingOneFailsTheCheckAndIsRefusedAtLoadWithoutACrash)
   const std::string message =
       file + ": " + path + ": " + c.type + ": " + c.need + "; the game cannot play this without it";
 
-  std::ostringstream out;
-  EXPECT_EQ(CheckContent(content.Path(), out), 1) << out.str();
-  EXPECT_NE(out.str().find(message), std::string::npos) << out.str();
-
-  engine::LogCapture log;
-  engine::Log::SetConsole(false);
-  Script script;
-  std::string error;
-  ASSERT_TRUE(Script::Parse(ReadJsonFile(std::string(RAGNAP_SOURCE_DIR) + "/tests/levels/" + c.script + ".json"),
-                            script, error))
-      << error;
-  std::vector<json> trace;
-  RunnerOptions options;
-  options.contentDir = content.Path();
-  options.captured = &trace;
-  HeadlessRunner::Run(script, options, error);  // played to where the prop would take what is missing
-  engine::Log::SetConsole(true);
-  EXPECT_TRUE(log.Contains(message)) << "the refusal names file, object and what is missing";
-  for (const json& line : trace) {
-    EXPECT_NE(line.value("kind", ""), "outcome") << "nothing of the refused level ran: " << line.dump();
-  }
+  ExpectCheckedAndRefused(content.Path(), file, message, c.script);
 }
 
 INSTANTIATE_TEST_SUITE_P(Props, UnmetNeeds, ::testing::ValuesIn(kNeedCases),
