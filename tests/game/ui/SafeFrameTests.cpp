@@ -29,6 +29,9 @@ std::string Show(glm::vec4 r) {
          std::to_string(static_cast<int>(r.z)) + " x " + std::to_string(static_cast<int>(r.w)) + ")";
 }
 
+constexpr glm::vec2 kScreens[] = {{1080.0f, 1920.0f}, {1920.0f, 1080.0f}, {1080.0f, 2340.0f},
+                                  {2520.0f, 1080.0f}, {1536.0f, 2048.0f}, {2048.0f, 1536.0f}};
+
 class SafeFrameTest : public GameFixture {
  protected:
   /// Window rectangle of the local box [lo, hi] under `to world` as the main
@@ -81,6 +84,28 @@ class SafeFrameTest : public GameFixture {
     return out;
   }
 
+  /// Boots every shipped level on every screen shape in turn and, once the
+  /// HUD is laid out (the settings panel collapsed), calls `check(screen,
+  /// where)`, `where` naming the shape and the level for a failure.
+  template <class F>
+  void ForEveryLevelOnEveryScreen(F&& check) {
+    Boot();
+    const int levels = static_cast<int>(Game().LevelList().size() * Game().gameData->sets.size());
+    ASSERT_GT(levels, 0);
+    for (const glm::vec2 screen : kScreens) {
+      for (int index = 0; index < levels; ++index) {
+        Reset();
+        BootOptions options;
+        options.settings = {{"Level", index}};
+        options.beforeFirstFrame = [screen](GameRuntime& game) { game.Scene().GetInput().SetScreenSize(screen); };
+        Boot(options);
+        Seconds(0.5f);
+        check(screen, std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)) +
+                          " " + Level()->Name());
+      }
+    }
+  }
+
   /// Every rectangle a HUD layout places, shown now, in window pixels.
   std::vector<Thing> Hud() {
     std::vector<Thing> out;
@@ -97,75 +122,46 @@ class SafeFrameTest : public GameFixture {
   }
 };
 
-constexpr glm::vec2 kScreens[] = {{1080.0f, 1920.0f}, {1920.0f, 1080.0f}, {1080.0f, 2340.0f},
-                                  {2520.0f, 1080.0f}, {1536.0f, 2048.0f}, {2048.0f, 1536.0f}};
 
 TEST_F(SafeFrameTest, NoHudRectangleCoversThePlayOnAnyLevel) {
-  const auto& screens = kScreens;
-  Boot();
-  const int levels = static_cast<int>(Game().LevelList().size() * Game().gameData->sets.size());
-  ASSERT_GT(levels, 0);
-  for (const glm::vec2 screen : screens) {
-    for (int index = 0; index < levels; ++index) {
-      Reset();
-      BootOptions options;
-      options.settings = {{"Level", index}};
-      options.beforeFirstFrame = [screen](GameRuntime& game) { game.Scene().GetInput().SetScreenSize(screen); };
-      Boot(options);
-      Seconds(0.5f);  // the HUD laid out, the settings panel collapsed
-      const std::string where = std::to_string(static_cast<int>(screen.x)) + "x" +
-                                std::to_string(static_cast<int>(screen.y)) + " " + Level()->Name();
-      const auto hud = Hud();
-      ASSERT_GE(hud.size(), 8u) << where << ": the HUD's items are not laid out";
-      for (const Thing& item : hud) {
-        for (const Thing& thing : Play()) {
-          EXPECT_FALSE(Overlap(item.rect, thing.rect))
-              << where << ": " << item.name << " " << Show(item.rect) << " covers " << thing.name << " "
-              << Show(thing.rect);
-        }
+  ForEveryLevelOnEveryScreen([&](glm::vec2, const std::string& where) {
+    const auto hud = Hud();
+    ASSERT_GE(hud.size(), 8u) << where << ": the HUD's items are not laid out";
+    for (const Thing& item : hud) {
+      for (const Thing& thing : Play()) {
+        EXPECT_FALSE(Overlap(item.rect, thing.rect))
+            << where << ": " << item.name << " " << Show(item.rect) << " covers " << thing.name << " "
+            << Show(thing.rect);
       }
     }
-  }
+  });
 }
 
 // The HUD's own items never sit on one another either: a level's countdown
 // card or bar shares its band with the corner buttons, on every level and in
 // every screen shape.
 TEST_F(SafeFrameTest, NoHudRectangleCoversAnotherOnAnyLevel) {
-  Boot();
-  const int levels = static_cast<int>(Game().LevelList().size() * Game().gameData->sets.size());
-  ASSERT_GT(levels, 0);
-  for (const glm::vec2 screen : kScreens) {
-    for (int index = 0; index < levels; ++index) {
-      Reset();
-      BootOptions options;
-      options.settings = {{"Level", index}};
-      options.beforeFirstFrame = [screen](GameRuntime& game) { game.Scene().GetInput().SetScreenSize(screen); };
-      Boot(options);
-      Seconds(0.5f);
-      const std::string where = std::to_string(static_cast<int>(screen.x)) + "x" +
-                                std::to_string(static_cast<int>(screen.y)) + " " + Level()->Name();
-      // On the play card, then once the stage runs (the skip button, a
-      // countdown or a bar shown).
-      for (const bool running : {false, true}) {
-        if (running) {
-          Tap(screen * glm::vec2(0.5f, 0.75f));
-          for (int i = 0; i < 120 && !Joints().ready; ++i) Frame();
-          ASSERT_TRUE(Joints().ready) << where << ": the stage did not start";
-          Seconds(1.0f);
-        }
-        const auto hud = Hud();
-        ASSERT_GE(hud.size(), 8u) << where << ": the HUD's items are not laid out";
-        for (size_t a = 0; a < hud.size(); ++a) {
-          for (size_t b = a + 1; b < hud.size(); ++b) {
-            EXPECT_FALSE(Overlap(hud[a].rect, hud[b].rect))
-                << where << (running ? " (running)" : "") << ": " << hud[a].name << " " << Show(hud[a].rect)
-                << " covers " << hud[b].name << " " << Show(hud[b].rect);
-          }
+  ForEveryLevelOnEveryScreen([&](glm::vec2 screen, const std::string& where) {
+    // On the play card, then once the stage runs (the skip button, a
+    // countdown or a bar shown).
+    for (const bool running : {false, true}) {
+      if (running) {
+        Tap(screen * glm::vec2(0.5f, 0.75f));
+        for (int i = 0; i < 120 && !Joints().ready; ++i) Frame();
+        ASSERT_TRUE(Joints().ready) << where << ": the stage did not start";
+        Seconds(1.0f);
+      }
+      const auto hud = Hud();
+      ASSERT_GE(hud.size(), 8u) << where << ": the HUD's items are not laid out";
+      for (size_t a = 0; a < hud.size(); ++a) {
+        for (size_t b = a + 1; b < hud.size(); ++b) {
+          EXPECT_FALSE(Overlap(hud[a].rect, hud[b].rect))
+              << where << (running ? " (running)" : "") << ": " << hud[a].name << " " << Show(hud[a].rect)
+              << " covers " << hud[b].name << " " << Show(hud[b].rect);
         }
       }
     }
-  }
+  });
 }
 
 // A full chest's bonus pops up while the completed card is up: on the card,
