@@ -45,8 +45,9 @@ constexpr std::array<std::string_view, 15> kHeldItems = {
     "Bucket", "Glass",    "Glasses",   "Key",    "Knife", "Pizza", "Tape",       "Collar",
     "Hammer", "MealBox", "Scissors", "Underwear", "Remote", "Plug", "MobilePhone"};
 
-/// Props silenced by a bone's first touch on their solid collider.
-constexpr std::array<std::string_view, 2> kTouchedProps = {"Clock", "LightHandler"};
+/// Props that count a bone's first touch on their solid collider (the clock and
+/// the lamp silenced, the dog poked).
+constexpr std::array<std::string_view, 3> kTouchedProps = {"Clock", "LightHandler", "AnimalBoneCollisionDetect"};
 
 template <size_t N>
 bool IsOneOf(std::string_view type, const std::array<std::string_view, N>& list) {

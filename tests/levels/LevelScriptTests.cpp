@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Found, PlayTestScripts,
                                            "drag_while_the_card_fades", "hand_on_clock", "hand_on_lamp",
                                            "hand_over_doll_knife", "laundry_hand_over_clothes", "apple_stays_in_the_tree",
                                            "hand_over_phone", "handcuff_key_over_belly", "handcuff_key_over_cuff",
-                                           "doll_knife_away_from_doll", "pillow_head_swiped_fast"));
+                                           "doll_knife_away_from_doll", "pillow_head_swiped_fast", "hand_on_dog"));
 
 /// The main scene's shop screen: the HUD's shop button shows it; its close
 /// button and a tap beside its card hide it, and that tap neither starts the
