@@ -194,13 +194,26 @@ void KeepInPlayRect::LateUpdate() {
   const glm::vec2 screen = GetScene().GetInput().ScreenSize();
   if (!camera || screen.x <= 0.0f || screen.y <= 0.0f) return;
   engine::Transform& t = GetTransform();
-  const glm::vec3 at = t.Position();
-  const glm::vec3 seen = camera->WorldToScreenPoint(at);
+  glm::vec3 at = t.Position();
+  glm::vec3 seen = camera->WorldToScreenPoint(at);
   if (seen.z <= 0.0f) return;
   // Window pixels per world unit at the panel's depth.
-  const glm::vec3 aside = camera->WorldToScreenPoint(at + camera->GetTransform().Right());
-  const float perUnit = std::abs(aside.x - seen.x);
+  glm::vec3 aside = camera->WorldToScreenPoint(at + camera->GetTransform().Right());
+  float perUnit = std::abs(aside.x - seen.x);
   if (perUnit <= 0.0f) return;
+  // Carried up toward the camera (the saucer lifting him away) the panel
+  // would fill the screen: it goes back along its own line of sight until it
+  // is seen no bigger than kLargestHalf of the screen's short side.
+  const float largest = kLargestHalf * std::min(screen.x, screen.y);
+  if (halfSize.x * perUnit > largest) {
+    const glm::vec3 eye = camera->GetTransform().Position();
+    at = eye + (at - eye) * (halfSize.x * perUnit / largest);
+    seen = camera->WorldToScreenPoint(at);
+    aside = camera->WorldToScreenPoint(at + camera->GetTransform().Right());
+    perUnit = std::abs(aside.x - seen.x);
+    if (seen.z <= 0.0f || perUnit <= 0.0f) return;
+    t.SetPosition(at);
+  }
   const glm::vec2 half = halfSize * perUnit;
   const glm::vec4 rect = SafeFrame::PlayRect(screen);
   glm::vec2 shift{0.0f};

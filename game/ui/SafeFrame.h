@@ -124,6 +124,8 @@ class KeepInPlayRect : public engine::Behaviour {
  public:
   /// Half the panel's size, world units.
   glm::vec2 halfSize{0.4f, 0.4f};
+  /// The most of the screen's short side that half the panel may take, as seen.
+  static constexpr float kLargestHalf = 0.12f;
 
   void Reflect(engine::FieldVisitor& v) override;
   void LateUpdate() override;

@@ -239,5 +239,26 @@ TEST_F(SafeFrameTest, TheResultCardsTextsLieOnTheirCard) {
   }
 }
 
+// A panel carried toward the camera (the saucer lifting him to it) is kept
+// back along its line of sight: seen, it never grows past its cap, where it
+// filled most of the failed screen.
+TEST_F(SafeFrameTest, APanelNearTheCameraIsSeenNoBiggerThanItsCap) {
+  BootOptions options;
+  options.beforeFirstFrame = [](GameRuntime& game) { game.Scene().GetInput().SetScreenSize({1920.0f, 1080.0f}); };
+  Boot(options);
+  engine::Camera* camera = engine::Camera::Main(runtime->Scene());
+  ASSERT_NE(camera, nullptr);
+  engine::SceneObject& panel = runtime->Scene().CreateObject("Panel");
+  KeepInPlayRect& keep = panel.AddComponent<KeepInPlayRect>();
+  const engine::Transform& eye = camera->GetTransform();
+  panel.GetTransform().SetPosition(eye.Position() + eye.Forward() * 0.3f);
+  Frame();
+  const glm::vec3 at = panel.GetTransform().Position();
+  const float perUnit = std::abs(camera->WorldToScreenPoint(at + eye.Right()).x - camera->WorldToScreenPoint(at).x);
+  EXPECT_LE(keep.halfSize.x * perUnit, KeepInPlayRect::kLargestHalf * 1080.0f + 1.0f)
+      << "half the panel is seen " << keep.halfSize.x * perUnit << " px wide";
+  EXPECT_GT(glm::distance(at, eye.Position()), 0.3f) << "it went back along its line of sight";
+}
+
 }  // namespace
 }  // namespace game::testing
