@@ -56,9 +56,15 @@ def main():
             with open(script, "w") as f:
                 json.dump({"level": prefab, "steps": [{"wait": 1.0}]}, f)
             shot = os.path.join(work, stem + ".png")
-            subprocess.run(["xvfb-run", "-a", os.path.join(build, "app", "ragnap"), "--content", "content",
-                            "--headless", "--script", script, "--window", "%dx%d" % WINDOW, "--screenshot", shot,
-                            "--frames", "60"], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            command = ["xvfb-run", "-a", os.path.join(build, "app", "ragnap"), "--content", "content", "--headless",
+                       "--script", script, "--window", "%dx%d" % WINDOW, "--screenshot", shot, "--frames", "60"]
+            # xvfb-run -a can hand two servers started at once the same display
+            # number; the loser fails at once and is simply started again.
+            for attempt in range(3):
+                done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                if done.returncode == 0:
+                    break
+            done.check_returncode()
             w, h, rows = crop_half(*read_png(shot))
             picture = "pictures/" + stem + ".png"
             out = os.path.join("content", picture)
