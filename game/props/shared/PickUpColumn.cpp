@@ -175,6 +175,16 @@ void PickUpColumn::LateUpdate() {
 
 namespace {
 
+/// One trigger event, as the engine would send it to `c`.
+void Send(engine::Component& c, engine::Collider& with, bool enter) {
+  if (c.IsDestroyed()) return;
+  if (enter) {
+    c.OnTriggerEnter(with);
+  } else {
+    c.OnTriggerExit(with);
+  }
+}
+
 /// What the engine tells the other side when a trigger meets it: the
 /// components on its collider's object and on its body's object.
 void TellOtherSide(engine::Collider& other, engine::Collider& item, bool enter) {
@@ -185,29 +195,14 @@ void TellOtherSide(engine::Collider& other, engine::Collider& item, bool enter) 
     if (!o || o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
     // By index: a callback may add components.
     const auto& components = o->Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-      engine::Component* c = components[i].get();
-      if (c->IsDestroyed()) continue;
-      if (enter) {
-        c->OnTriggerEnter(item);
-      } else {
-        c->OnTriggerExit(item);
-      }
-    }
+    for (size_t i = 0; i < components.size(); ++i) Send(*components[i], item, enter);
   }
 }
 
 }  // namespace
 
 void HeldReach::Pass(engine::Collider& other, bool enter) {
-  for (engine::Component* c : item_) {
-    if (c->IsDestroyed()) continue;
-    if (enter) {
-      c->OnTriggerEnter(other);
-    } else {
-      c->OnTriggerExit(other);
-    }
-  }
+  for (engine::Component* c : item_) Send(*c, other, enter);
   // And the other side meets the item's own trigger, as it would have: a
   // receiver or a target that knows the item by its collider (the jail
   // counting hammer blows, the doll feeling the knife) sees it arrive.
